@@ -1,0 +1,306 @@
+#include "main.h"
+
+#include <shellapi.h>
+
+#include <memory>
+
+#include "setting.h"
+
+namespace console {
+
+using ui::String;
+
+UI_DEFINE_CLASS(TForm1, ui::TForm::StaticClass())
+
+namespace {
+
+constexpr char kTrayHint[] = "Dudozuv电子教室教师端";
+
+template <class T>
+T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetBounds(l, t, w, h);
+    c->SetParent(parent);
+    return c;
+}
+
+template <class T>
+T* MakeComponent(ui::TComponent* owner, const char* name) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    return c;
+}
+
+// The pictures are stored in the program as JPEG resources; a program built without them
+// (the unit tests) shows plain colours.
+void LoadPicture(ui::TImage* image, const char* resource) {
+    std::vector<uint8_t> data = ui::LoadResourceData(resource);
+    if (data.empty()) return;
+    auto jpeg = std::make_unique<ui::TJPEGImage>();
+    try {
+        jpeg->LoadFromMemory(data.data(), data.size());
+    } catch (const ui::EInvalidGraphic&) {
+        return;
+    }
+    image->Picture().SetGraphic(std::move(jpeg));
+}
+
+}  // namespace
+
+TForm1::TForm1(ui::TComponent* owner) : ui::TForm(owner) {
+    BuildComponents();
+    OnCreate = [this](ui::TObject* s) { FormCreate(s); };
+    OnClose = [this](ui::TObject* s, ui::TCloseAction& a) { FormClose(s, a); };
+    DoCreate();
+}
+
+void TForm1::BuildComponents() {
+    SetName("Form1");
+    SetCaption("教师端");
+    SetBorderStyle(ui::bsNone);
+    SetPosition(ui::poScreenCenter);
+    SetClientSize(722, 520);
+
+    Panel1 = Make<ui::TPanel>(this, this, "Panel1", 6, 5, 710, 513);
+    Panel1->SetBevelOuter(ui::bvNone);
+    Image1 = Make<ui::TImage>(this, Panel1, "Image1", -6, -5, 722, 520);
+    LoadPicture(Image1, "MAINBACK");
+    Image2 = Make<ui::TImage>(this, Panel1, "Image2", 0, 0, 711, 25);
+    LoadPicture(Image2, "MAINTITLE");
+    BuildTitleRow();
+    BuildCommandButtons();
+    BuildLogAndSeats();
+    BuildNonVisual();
+}
+
+void TForm1::BuildTitleRow() {
+    Label2 = Make<ui::TLabel>(this, Panel1, "Label2", 44, 6, 200, 14);
+    Label2->SetCaption("Dudozuv电子教室教师端6.0 ");
+    Label2->Font().SetColor(ui::clWhite);
+    Label2->Font().SetStyle(ui::fsBold);
+    Label2->SetTransparent(true);
+
+    Label4 = Make<ui::TLabel>(this, Panel1, "Label4", 502, 6, 52, 14);
+    Label4->SetCaption("打开菜单");
+    Label4->Font().SetColor(ui::clWhite);
+    Label4->SetTransparent(true);
+    Label4->SetCursor(ui::crHandPoint);
+    Label4->OnClick = [this](ui::TObject* s) { Label4Click(s); };
+
+    struct Flat {
+        ui::TSpeedButton*& button;
+        const char* name;
+        int left, width;
+        const char* caption;
+        const char* hint;
+    };
+    const Flat flats[] = {
+        {SpeedButton3, "SpeedButton3", 558, 50, "升级", "升级软件到最新版本"},
+        {setBtn, "setBtn", 612, 50, "设置", "设置软件参数"},
+        {minbtn, "minbtn", 665, 21, "----", "最小化窗口"},
+        {closeBtn, "closeBtn", 688, 21, "X", "关闭"},
+    };
+    for (const Flat& f : flats) {
+        f.button = Make<ui::TSpeedButton>(this, Panel1, f.name, f.left, 2, f.width, 21);
+        f.button->SetCaption(f.caption);
+        f.button->SetHint(f.hint);
+        f.button->SetShowHint(true);
+        f.button->SetFlat(true);
+        f.button->SetTransparent(true);
+        f.button->Font().SetColor(ui::clWhite);
+    }
+    setBtn->OnClick = [this](ui::TObject* s) { setBtnClick(s); };
+    minbtn->OnClick = [this](ui::TObject* s) { minbtnClick(s); };
+    closeBtn->OnClick = [this](ui::TObject* s) { closeBtnClick(s); };
+}
+
+void TForm1::BuildCommandButtons() {
+    struct Command {
+        ui::TButton*& button;
+        const char* name;
+        const char* caption;
+        bool enabled;
+    };
+    const Command commands[] = {
+        {startService, "startService", "启动服务(&S)", true},
+        {shutService, "shutService", "关闭服务(&Q)", false},
+        {startBroad, "startBroad", "开始广播(&G)", false},
+        {stopBroad, "stopBroad", "停止广播(&T)", false},
+        {savelog, "savelog", "保存日志(&L)", true},
+        {clearlog, "clearlog", "清除日志(&C)", true},
+        {shutdown, "shutdown", "远程关机(&O)", true},
+        {Button1, "Button1", "群发文件(&F)", false},
+    };
+    int i = 0;
+    for (const Command& c : commands) {
+        c.button = Make<ui::TButton>(this, Panel1, c.name, i % 2 ? 195 : 8, 35 + (i / 2) * 37, 160, 30);
+        c.button->SetCaption(c.caption);
+        c.button->SetEnabled(c.enabled);
+        ++i;
+    }
+    Button1->SetHint("给所有在线学生发送文件");
+    Button1->SetShowHint(true);
+}
+
+void TForm1::BuildLogAndSeats() {
+    GroupBox1 = Make<ui::TGroupBox>(this, Panel1, "GroupBox1", 368, 30, 337, 147);
+    GroupBox1->SetCaption("日志");
+    memo1 = Make<ui::TRichEdit>(this, GroupBox1, "memo1", 8, 16, 320, 123);
+    memo1->SetReadOnly(true);
+    memo1->SetScrollBars(ui::ssVertical);
+
+    ScrollBox1 = Make<ui::TScrollBox>(this, Panel1, "ScrollBox1", 8, 192, 697, 292);
+    listPanel = Make<ui::TPanel>(this, ScrollBox1, "listPanel", 0, 0, 689, 288);
+    listPanel->SetBevelOuter(ui::bvNone);
+
+    StatusBar1 = Make<ui::TStatusBar>(this, Panel1, "StatusBar1", 0, 494, 710, 19);
+    StatusBar1->SetSimplePanel(true);
+}
+
+void TForm1::BuildNonVisual() {
+    struct Clock {
+        ui::TTimer*& timer;
+        const char* name;
+        unsigned interval;
+        bool enabled;
+    };
+    const Clock clocks[] = {
+        {Timer1, "Timer1", 1000, false},      {Timer2, "Timer2", 3000, true},
+        {Timer3, "Timer3", 60000, true},      {broadtimer, "broadtimer", 1000, false},
+        {alertTimer, "alertTimer", 1000, false}, {watchTimer, "watchTimer", 1000, false},
+        {shutTimer, "shutTimer", 1000, false},
+    };
+    for (const Clock& c : clocks) {
+        c.timer = MakeComponent<ui::TTimer>(this, c.name);
+        c.timer->SetInterval(c.interval);
+        c.timer->SetEnabled(c.enabled);
+    }
+
+    PopupMenu2 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu2");
+    struct Item {
+        ui::TMenuItem*& item;
+        const char* name;
+        const char* caption;
+    };
+    const Item items[] = {
+        {N6, "N6", "显示/隐藏窗口"}, {N5, "N5", "接收到的文件"}, {N7, "N7", "加载记录日志"},
+        {N8, "N8", "意见反馈"},      {N9, "N9", "关于本软件"},   {N4, "N4", "退出教师端"},
+    };
+    for (const Item& it : items) {
+        it.item = MakeComponent<ui::TMenuItem>(this, it.name);
+        it.item->SetCaption(it.caption);
+        PopupMenu2->Items().Add(it.item);
+    }
+    N6->OnClick = [this](ui::TObject* s) { N6Click(s); };
+    N4->OnClick = [this](ui::TObject* s) { N4Click(s); };
+
+    hTrayIcon1 = MakeComponent<ThTrayIcon>(this, "hTrayIcon1");
+    hTrayIcon1->OnClick = [this](ui::TObject* s) { hTrayIcon1Click(s); };
+}
+
+void TForm1::FormCreate(ui::TObject*) {
+    if (isRunning()) return;
+    hTrayIcon1->SetHint(String(kTrayHint));
+    try {
+        hTrayIcon1->SetVisible(true);
+    } catch (const ui::EOutOfResources&) {
+        // No notification area to sit in: the window itself still serves the teacher.
+    }
+    hTrayIcon1->SetPopupMenu(PopupMenu2);
+
+    ExeDir = ui::ExtractFilePath(ui::Application->ExeName());
+    UpdateExePath = ExeDir + "update.exe";
+    VuzazExePath = ExeDir + "Vuzaz.exe";
+    ConfigTmpPath = ExeDir + "config.tmp";
+    ConfigCfgPath = ExeDir + "config.cfg";
+    AppTitleText = ui::Trim(Label2->Caption());
+    ReadConfig();
+    ReceiveDir = ExeDir + "receive\\";
+    StatusBar1->SetSimpleText("点击学生图标还有更多功能哟");
+}
+
+// The mutex stays open for the life of the first copy; a second copy only learns that it
+// exists and leaves without touching anything.
+bool TForm1::isRunning() {
+    mutex_ = ui::TKernelHandle(CreateMutexA(nullptr, FALSE, "TEACHER.EXE"));
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    ui::Application->MessageBox("同时只能运行一个程序", "Error ", MB_OK);
+    mutex_.Reset();
+    ui::Application->Terminate();
+    return true;
+}
+
+// Values that are out of range, or not whole numbers at all, give way to the defaults. A
+// folder that cannot be written leaves the console running on the values it has.
+void TForm1::ReadConfig() {
+    ConsoleSettings s;
+    ConfigRead result = ReadConfigFile(ConfigCfgPath, s);
+    if (result == ConfigRead::Ok) {
+        BroadcastPort = s.BroadSocket;
+        CommandPort = s.Socket;
+        StudentCount = s.Students;
+    }
+    if (result != ConfigRead::Ok || StudentCount > 200 || StudentCount < 10 || CommandPort < 10 ||
+        CommandPort > 10000)
+        InitConfig();
+    WriteConfigTmp(ConfigTmpPath, BroadcastPort);
+}
+
+void TForm1::InitConfig() {
+    WriteConfigFile(ConfigCfgPath, kDefaultSettings);
+    BroadcastPort = kDefaultSettings.BroadSocket;
+    CommandPort = kDefaultSettings.Socket;
+    StudentCount = kDefaultSettings.Students;
+}
+
+void TForm1::setBtnClick(ui::TObject*) {
+    std::unique_ptr<TsettingFrm> dialog(new TsettingFrm(this));
+    dialog->ShowModal();
+}
+
+void TForm1::FormClose(ui::TObject*, ui::TCloseAction& action) {
+    int answer = ui::ShowMessageBox(Handle(), "所有学生机连接将断开，您确定要退出吗？", "系统提示",
+                                    MB_YESNO | MB_ICONQUESTION);
+    if (answer != IDYES) {
+        action = ui::caNone;
+        return;
+    }
+    if (stopBroad->Enabled()) stopBroad->Click();
+    shutService->Click();
+}
+
+void TForm1::closeBtnClick(ui::TObject*) { Close(); }
+
+void TForm1::N4Click(ui::TObject*) { Close(); }
+
+void TForm1::ToggleMainWindow() {
+    if (IsWindowVisible(Handle()))
+        hTrayIcon1->HideMainForm();
+    else
+        hTrayIcon1->RestoreMainForm();
+}
+
+void TForm1::N6Click(ui::TObject*) { ToggleMainWindow(); }
+
+void TForm1::hTrayIcon1Click(ui::TObject*) { ToggleMainWindow(); }
+
+void TForm1::minbtnClick(ui::TObject*) { hTrayIcon1->HideMainForm(); }
+
+void TForm1::Label4Click(ui::TObject*) {
+    POINT p;
+    GetCursorPos(&p);
+    PopupMenu2->Popup(p.x - 4, p.y);
+}
+
+// The panel covers all but a thin margin of the window; the margin shows the background too.
+void TForm1::PaintWindow(HDC dc) {
+    ui::TGraphic* g = Image1->Picture().Graphic();
+    if (!g) return;
+    ui::TCanvas canvas;
+    canvas.SetHandle(dc);
+    g->Draw(canvas, {0, 0, g->Width(), g->Height()});
+    canvas.SetHandle(nullptr);
+}
+
+}  // namespace console

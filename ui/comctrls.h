@@ -1,0 +1,67 @@
+// Controls of the platform's richer control libraries: the rich edit and the status bar.
+#pragma once
+
+#include "controls.h"
+#include "stdctrls.h"
+
+namespace ui {
+
+// A multi-line rich edit, used as plain text lines. The lines can be read and changed before
+// the window exists; they are kept until it is made and taken back when it goes.
+class TRichEdit : public TCustomEdit {
+    UI_CLASS()
+public:
+    explicit TRichEdit(TComponent* owner);
+
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle s);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool v);
+
+    String GetText() const override;
+    void SetText(const String& s) override;
+
+    void LinesAdd(const String& line);
+    void LinesClear() { SetText(""); }
+    int LinesCount() const;
+    String LinesText() const;  // every line followed by CR LF
+    void SetLinesText(const String& text) { SetText(text); }
+    void LinesSaveToFile(const String& fileName) const;  // CR LF line ends; throws EFCreateError
+    void LinesLoadFromFile(const String& fileName);      // throws EFOpenError
+
+    void Dispatch(TMessage& m) override;
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void InitWnd() override;
+    void DestroyWnd() override;
+
+private:
+    void ApplyColors();
+
+    TScrollStyle scrollBars_ = ssNone;
+    bool wordWrap_ = true;
+    TStringList pending_;  // the lines while there is no window
+};
+
+// The platform's status bar, showing one text across its width when SimplePanel is set.
+class TStatusBar : public TWinControl {
+    UI_CLASS()
+public:
+    explicit TStatusBar(TComponent* owner);
+
+    bool SimplePanel() const { return simplePanel_; }
+    void SetSimplePanel(bool v);
+    String SimpleText() const { return simpleText_; }
+    void SetSimpleText(const String& s);
+
+protected:
+    void CreateParams(TCreateParams& params) override;
+    void InitWnd() override;
+
+private:
+    bool simplePanel_ = false;
+    String simpleText_;
+};
+
+}  // namespace ui
