@@ -46,7 +46,6 @@ public:
     bool Send(DWORD message);
 
     const NOTIFYICONDATAW& WideRecord() const { return w_; }
-    const NOTIFYICONDATAA& AnsiRecord() const { return a_; }
 
 private:
     NOTIFYICONDATAW w_{};

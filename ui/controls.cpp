@@ -86,7 +86,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     Invalidate();
-    if (parent_ && align_ != alNone) parent_->Realign();
+    if (parent_) parent_->ChildBoundsChanged(this);
 }
 
 void TControl::SetAlign(TAlign a) {
@@ -280,7 +280,11 @@ LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     auto* c = static_cast<TWinControl*>(GetPropA(hwnd, kControlProp));
     if (!c) return DefWindowProcA(hwnd, msg, w, l);
     TMessage m{msg, w, l, 0};
-    c->WindowProc(m);
+    try {
+        c->WindowProc(m);
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
     if (msg == WM_NCDESTROY && c->handle_ == hwnd) {
         RemovePropA(hwnd, kControlProp);
         c->handle_ = nullptr;
@@ -313,6 +317,11 @@ bool TWinControl::HasGraphicChildren() const {
                        [](TControl* c) { return dynamic_cast<TGraphicControl*>(c) != nullptr; });
 }
 
+const ClassInfo& ScrollingWinControlClass() {
+    static const ClassInfo info{"TScrollingWinControl", &TWinControl::StaticClass(), {}};
+    return info;
+}
+
 TWinControl* TWinControl::FromHandle(HWND hwnd) {
     return hwnd ? static_cast<TWinControl*>(GetPropA(hwnd, kControlProp)) : nullptr;
 }
@@ -321,8 +330,12 @@ void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
     c->parent_ = this;
     if (auto* w = dynamic_cast<TWinControl*>(c); w && handle_) w->Handle();
-    if (c->Align() != alNone) Realign();
+    ChildBoundsChanged(c);
     c->Invalidate();
+}
+
+void TWinControl::ChildBoundsChanged(TControl* child) {
+    if (child->Align() != alNone) Realign();
 }
 
 void TWinControl::RemoveControl(TControl* c) {
@@ -360,6 +373,8 @@ void TWinControl::CreateParams(TCreateParams& p) {
 }
 
 HWND TWinControl::Handle() {
+    // Making the parent's window makes ours too.
+    if (!handle_ && parent_) parent_->Handle();
     if (!handle_) CreateWnd();
     return handle_;
 }
@@ -801,7 +816,11 @@ LRESULT CALLBACK TUtilWindow::Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     auto* self = static_cast<TUtilWindow*>(GetPropA(hwnd, kControlProp));
     if (!self || !self->proc_) return DefWindowProcA(hwnd, msg, w, l);
     TMessage m{msg, w, l, 0};
-    self->proc_(m);
+    try {
+        self->proc_(m);
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
     return m.Result;
 }
 

@@ -264,6 +264,9 @@ public:
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v) { tabStop_ = v; }
     void Realign();
+    // A child moved, changed size or arrived; containers that depend on their children's
+    // extent (scroll boxes) follow here.
+    virtual void ChildBoundsChanged(TControl* child);
 
     void WndProc(TMessage& m) override;
     void Dispatch(TMessage& m) override;
@@ -301,6 +304,9 @@ private:
     friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 
+// The customary ancestor of forms and scroll boxes, which has no class of its own here.
+const ClassInfo& ScrollingWinControlClass();
+
 // A windowed control that paints itself on a canvas.
 class TCustomControl : public TWinControl {
     UI_CLASS()
@@ -328,6 +334,10 @@ protected:
     virtual void Paint() {}
     TCanvas canvas_;
 };
+
+// Tells the user of an error that escaped a message handler; the program goes on, as it must
+// not end because one command failed. Defined with the application object.
+void ShowException(const std::exception& e);
 
 // A hidden window serving a non-visual component (timers, the tray icon, sockets).
 class TUtilWindow {

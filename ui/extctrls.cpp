@@ -127,8 +127,7 @@ void TPanel::Paint() {
     PaintBevel(r, bevelInner_);
     c.FillRect(r);
     if (Caption().empty()) return;
-    static const UINT align[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-    DrawCaption(c, r, Caption(), DT_SINGLELINE | DT_VCENTER | align[alignment_], Enabled());
+    DrawCaption(c, r, Caption(), DT_SINGLELINE | DT_VCENTER | AlignmentFlag(alignment_), Enabled());
 }
 
 }  // namespace ui

@@ -26,15 +26,18 @@ TMessageBoxFunc TApplication::MessageBoxFunc = [](HWND owner, const String& text
     return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
 };
 
+void ShowException(const std::exception& e) {
+    String caption = Application ? Application->Title() : String();
+    TApplication::MessageBoxFunc(GetActiveWindow(), e.what(), caption, MB_OK | MB_ICONSTOP);
+}
+
 int ShowMessageBox(HWND owner, const String& text, const String& caption, UINT flags) {
     return TApplication::MessageBoxFunc(owner, text, caption, flags);
 }
 
 // ---------------------------------------------------------------- TCustomForm
 
-static const ClassInfo scrollingWinControlInfo{"TScrollingWinControl", &TWinControl::StaticClass(), {}};
-
-UI_DEFINE_CLASS(TCustomForm, scrollingWinControlInfo)
+UI_DEFINE_CLASS(TCustomForm, ScrollingWinControlClass())
 UI_DEFINE_CLASS(TForm, TCustomForm::StaticClass())
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
@@ -375,8 +378,13 @@ LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
     auto* app = static_cast<TApplication*>(GetPropA(hwnd, "UiApplication"));
     if (!app) return DefWindowProcA(hwnd, msg, w, l);
     TMessage m{msg, w, l, 0};
-    for (auto& [key, hook] : std::vector<std::pair<void*, TWindowHook>>(app->hooks_))
-        if (hook(m)) return m.Result;
+    try {
+        for (auto& [key, hook] : std::vector<std::pair<void*, TWindowHook>>(app->hooks_))
+            if (hook(m)) return m.Result;
+    } catch (const std::exception& e) {
+        ShowException(e);
+        return 0;
+    }
     switch (msg) {
         case WM_CLOSE:
             if (app->mainForm_) app->mainForm_->Close();

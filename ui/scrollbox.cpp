@@ -6,10 +6,6 @@
 
 namespace ui {
 
-static const ClassInfo& ScrollingWinControlClass() {
-    static const ClassInfo info{"TScrollingWinControl", &TWinControl::StaticClass(), {}};
-    return info;
-}
 
 UI_DEFINE_CLASS(TScrollBox, ScrollingWinControlClass())
 
@@ -49,8 +45,10 @@ void TScrollBox::SetVertScrollPos(int pos) {
     const int delta = pos_ - pos;
     if (delta == 0) return;
     pos_ = pos;
+    scrolling_ = true;
     for (TControl* c : std::vector<TControl*>(Controls()))
         if (c->Align() == alNone) c->SetBounds(c->Left(), c->Top() + delta, c->Width(), c->Height());
+    scrolling_ = false;
     if (HWND h = WindowHandle()) SetScrollPos(h, SB_VERT, pos_, TRUE);
 }
 
@@ -61,6 +59,11 @@ void TScrollBox::UpdateScrollBars() {
     SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, VertScrollRange() - 1,
                   UINT(ClientHeight()), pos_, 0};
     SetScrollInfo(h, SB_VERT, &si, TRUE);
+}
+
+void TScrollBox::ChildBoundsChanged(TControl* child) {
+    TWinControl::ChildBoundsChanged(child);
+    if (!scrolling_) UpdateScrollBars();
 }
 
 void TScrollBox::Scroll(WPARAM request) {

@@ -24,6 +24,7 @@ public:
     void UpdateScrollBars();
 
     void Dispatch(TMessage& m) override;
+    void ChildBoundsChanged(TControl* child) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -36,6 +37,7 @@ private:
     TBorderStyle borderStyle_ = bsSingle;
     int lineIncrement_ = 8;
     int pos_ = 0;
+    bool scrolling_ = false;  // children are being moved by a scroll, not by their owner
 };
 
 }  // namespace ui

@@ -24,6 +24,8 @@ private:
     HGDIOBJ old_;
 };
 
+}  // namespace
+
 UINT AlignmentFlag(TAlignment a) {
     switch (a) {
         case taRightJustify: return DT_RIGHT;
@@ -31,8 +33,6 @@ UINT AlignmentFlag(TAlignment a) {
         default: return DT_LEFT;
     }
 }
-
-}  // namespace
 
 const ClassInfo& ButtonControlClass() {
     static const ClassInfo info{"TButtonControl", &TWinControl::StaticClass(), {}};

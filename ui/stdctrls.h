@@ -21,6 +21,9 @@ const ClassInfo& CustomMemoClass();
 // the way every control of the library shows disabled text.
 void DrawCaption(TCanvas& canvas, RECT r, const String& text, UINT dtFlags, bool enabled);
 
+// The DrawTextA flag that aligns text as asked.
+UINT AlignmentFlag(TAlignment a);
+
 // The rectangle DrawTextA fills with the text in the font; wrapped at width for DT_WORDBREAK.
 RECT CalcTextRect(HDC dc, HFONT font, const String& text, UINT dtFlags, int width);
 

@@ -184,7 +184,7 @@ TEST_CASE("a button is a superclassed platform button that reports its clicks") 
         ++okClicks;
     };
     plain->OnClick = [&](TObject*) { ++plainClicks; };
-    t.Form().Show();
+    t.Form().HandleNeeded();
 
     CHECK(WindowClassName(ok->Handle()) == "TButton");
     CHECK(ok->GetText() == "确定(&O)");
@@ -211,6 +211,7 @@ TEST_CASE("a spin edit keeps its value in range") {
     };
     TestForm t;
     auto* spin = t.Add<TSpinEdit>(10, 10, 140, 22);
+    t.Form().HandleNeeded();
     CHECK(spin->GetText() == "0");
     for (const Case& c : cases) {
         CAPTURE(c.set);
@@ -246,6 +247,7 @@ TEST_CASE("a spin edit steps by its increment from its arrows and keys") {
     spin->SetMaxValue(60);
     spin->SetIncrement(5);
     spin->SetValue(50);
+    t.Form().HandleNeeded();
     HWND edit = spin->Handle();
     HWND arrows = spin->Button().Handle();
 
@@ -287,6 +289,7 @@ TEST_CASE("a spin edit steps by its increment from its arrows and keys") {
 TEST_CASE("a spin edit takes only digits and signs") {
     TestForm t;
     auto* spin = t.Add<TSpinEdit>(10, 10, 140, 22);
+    t.Form().HandleNeeded();
     spin->SetText("");
     for (char c : String("1x-2.a+ 3")) SendMessageA(spin->Handle(), WM_CHAR, BYTE(c), 0);
     CHECK(spin->GetText() == "1-2+3");
@@ -303,6 +306,7 @@ TEST_CASE("rich edit lines") {
         memo->LinesAdd("second");
         CHECK(memo->LinesCount() == 2);
         CHECK_FALSE(memo->HandleAllocated());
+        t.Form().HandleNeeded();
         CHECK(WindowClassName(memo->Handle()) == "TRichEdit");
         CHECK(memo->LinesCount() == 2);
         memo->LinesAdd("三");
@@ -314,16 +318,14 @@ TEST_CASE("rich edit lines") {
         CHECK(memo->LinesText().empty());
     }
 
-    SUBCASE("go on past the platform's default limit") {
-        memo->HandleNeeded();
-        const String line(60, 'x');
-        for (int i = 0; i < 1500; ++i) memo->LinesAdd(IntToStr(i) + line);
-        CHECK(memo->LinesCount() == 1500);
-        CHECK(memo->GetText().size() > 64000);
+    SUBCASE("are not cut at the platform's default length") {
+        // Windows stops a rich edit at 64000 characters unless told otherwise; Wine does not.
+        t.Form().HandleNeeded();
+        CHECK(SendMessageA(memo->Handle(), EM_GETLIMITTEXT, 0, 0) > 100 * 1000 * 1000);
     }
 
     SUBCASE("are saved with CR LF and loaded back") {
-        memo->HandleNeeded();
+        t.Form().HandleNeeded();
         const String saved = TempFile("test_controls_log.txt");
         for (const char* line : {"12:00:01 学生 张三 上线", "", "12:00:05 接收文件"}) memo->LinesAdd(line);
         memo->LinesSaveToFile(saved);
@@ -349,13 +351,15 @@ TEST_CASE("a status bar shows its simple text at the bottom") {
     auto* bar = t.Add<TStatusBar>(0, 0, 710, 19);
     bar->SetSimplePanel(true);
     bar->SetSimpleText("就绪");
+    t.Form().HandleNeeded();
     HWND h = bar->Handle();
     CHECK(WindowClassName(h) == "TStatusBar");
     CHECK(SendMessageA(h, SB_ISSIMPLE, 0, 0) != 0);
 
+    // A simple status bar answers for its only part, whatever index is asked for.
     auto shown = [h] {
         char text[256] = {};
-        SendMessageA(h, SB_GETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(text));
+        SendMessageA(h, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
         return String(text);
     };
     CHECK(shown() == "就绪");
@@ -368,6 +372,7 @@ TEST_CASE("a scroll box scrolls a tall child vertically") {
     TestForm t;
     auto* box = t.Add<TScrollBox>(8, 192, 697, 292);
     auto* seats = t.Add<TPanel>(0, 0, 689, 20 * 55 + 20, box);
+    t.Form().HandleNeeded();
     HWND h = box->Handle();
     const int page = box->ClientHeight();
     REQUIRE(page < 1120 / 2);
@@ -488,7 +493,6 @@ TEST_CASE("right-clicking a control with a popup menu opens it there") {
     first->OnClick = [&](TObject*) { ++clicks; };
     menu->OnPopup = [&](TObject*) { ++popups; };
     label->SetPopupMenu(menu);
-    t.Form().Show();
 
     menuOwner = menu->WindowHandle();
     SetTimer(nullptr, 0, 200, ChooseFirstItem);
@@ -533,7 +537,6 @@ TEST_CASE("a speed button is hovered and clicked through its parent's mouse mess
             if (m.Msg == CM_MOUSEENTER) ++enters;
             saved(m);
         };
-        t.Form().Show();
         HWND form = t.Form().Handle();
 
         PostMessageA(form, WM_MOUSEMOVE, 0, MAKELPARAM(20, 15));
@@ -646,6 +649,7 @@ TEST_CASE("a group box holds working controls under its caption") {
     auto* inside = t.Add<TButton>(8, 16, 75, 25, group);
     int clicks = 0;
     inside->OnClick = [&](TObject*) { ++clicks; };
+    t.Form().HandleNeeded();
     CHECK(WindowClassName(group->Handle()) == "TGroupBox");
     CHECK(GetParent(inside->Handle()) == group->Handle());
     SendMessageA(inside->Handle(), BM_CLICK, 0, 0);
@@ -659,6 +663,7 @@ TEST_CASE("an edit reports changes of its text") {
     edit->OnChange = [&](TObject*) { ++changes; };
     edit->SetText("学生");
     CHECK(changes == 0);
+    t.Form().HandleNeeded();
     CHECK(WindowClassName(edit->Handle()) == "TEdit");
     CHECK(edit->GetText() == "学生");
     edit->SetText("教师");

@@ -8,6 +8,7 @@
 #include "ui/forms.h"
 #include "ui/imglist.h"
 #include "ui/menus.h"
+#include "test_support.h"
 
 namespace {
 
@@ -55,7 +56,6 @@ private:
 };
 
 ui::TCustomForm& MainForm() {
-    ui::InitApplication();
     if (!ui::Application->MainForm()) ui::Application->AddForm(new ui::TForm(nullptr));
     return *ui::Application->MainForm();
 }
@@ -75,12 +75,21 @@ struct TrayFixture {
     ThTrayIcon* tray;  // owned by the form
 };
 
+// Notes where its menu would have been shown, instead of tracking it.
+class RecordingMenu : public ui::TPopupMenu {
+public:
+    explicit RecordingMenu(std::vector<std::string>& events) : ui::TPopupMenu(nullptr), events_(events) {}
+    void Popup(int, int) override { events_.push_back("menu"); }
+
+private:
+    std::vector<std::string>& events_;
+};
+
 const std::string kChinese = "电子教室";  // GBK: two bytes a character
 
 }  // namespace
 
 TEST_CASE("the tip is the application title at first, then the hint cut to 127 characters") {
-    ui::InitApplication();
     ui::Application->SetTitle("Dudozuv");
     TrayFixture f;
     f.tray->SetVisible(true);
@@ -159,10 +168,20 @@ TEST_CASE("mouse events on the icon") {
     f.tray->OnClick = [&](ui::TObject*) { events.push_back("click"); };
     f.tray->OnDblClick = [&](ui::TObject*) { events.push_back("dblclick"); };
 
-    SUBCASE("a left click fires OnClick once, between the press and the release") {
-        f.Notify(WM_LBUTTONDOWN);
-        f.Notify(WM_LBUTTONUP);
-        CHECK(events == std::vector<std::string>{"down0+", "click", "up0"});
+    SUBCASE("a left click fires OnClick once, on the release, after any menu, before OnMouseUp") {
+        RecordingMenu menu(events);
+        f.tray->SetPopupMenu(&menu);
+        for (bool leftPopup : {false, true}) {
+            CAPTURE(leftPopup);
+            f.tray->SetLeftPopup(leftPopup);
+            events.clear();
+            f.Notify(WM_LBUTTONDOWN);
+            f.Notify(WM_LBUTTONUP);
+            CHECK(events == (leftPopup ? std::vector<std::string>{"down0+", "menu", "click", "up0"}
+                                       : std::vector<std::string>{"down0+", "click", "up0"}));
+        }
+        CHECK_FALSE(menu.AutoPopup());
+        CHECK(menu.PopupComponent() == f.owner.get());
     }
     SUBCASE("a double click restores the main form when asked to, and fires OnDblClick always") {
         const std::pair<UINT, bool> rows[] = {{WM_LBUTTONDBLCLK, false},
@@ -183,12 +202,14 @@ TEST_CASE("mouse events on the icon") {
             CHECK(events == std::vector<std::string>{"down0+", "click", "up0", "dblclick", "up0"});
         }
     }
-    SUBCASE("right and middle buttons") {
+    SUBCASE("right and middle buttons; the right one opens the menu after its OnMouseUp") {
+        RecordingMenu menu(events);
+        f.tray->SetPopupMenu(&menu);
         f.Notify(WM_RBUTTONDOWN);
         f.Notify(WM_RBUTTONUP);
         f.Notify(WM_MBUTTONDOWN);
         f.Notify(WM_MBUTTONUP);
-        CHECK(events == std::vector<std::string>{"down1+", "up1", "down2+", "up2"});
+        CHECK(events == std::vector<std::string>{"down1+", "up1", "menu", "down2+", "up2"});
     }
 }
 
@@ -225,18 +246,12 @@ TEST_CASE("animation cycles through the frames of Icons") {
         CHECK(ticks == 4);
     }
     SUBCASE("the timer steps only while the icon is visible") {
-        const auto pumpFor = [](DWORD ms, auto done) {
-            for (DWORD start = GetTickCount(); GetTickCount() - start < ms && !done();) {
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-                ui::Application->ProcessMessages();
-            }
-        };
-        pumpFor(3000, [&] { return ticks >= 3; });
+        for (int i = 0; i < 60 && ticks < 3; ++i) testing::PumpMessages(50);
         CHECK(ticks >= 3);
 
         f.tray->SetVisible(false);
         ticks = 0;
-        pumpFor(100, [] { return false; });
+        testing::PumpMessages(100);
         CHECK(ticks == 0);
     }
     SUBCASE("stopping keeps the frame shown as the static icon") {
