@@ -254,3 +254,51 @@ TEST_CASE("closing the main window asks first") {
     CHECK(form->Visible());
     CHECK(IsWindowVisible(form->Handle()));
 }
+
+TEST_CASE("setting files that cannot be written leave the console running on its values") {
+    testing::ProgramFolder folder;
+    testing::AnswerMessageBoxes answers({});
+    struct Case {
+        const char* what;
+        const char* blocked;  // made a folder, so that no file of that name can be written
+        const char* file;
+        int broad, socket, students;
+    };
+    const Case cases[] = {
+        {"config.cfg cannot be made", "config.cfg", nullptr, 9000, 230, 50},
+        {"config.tmp cannot be made", "config.tmp", "broadSocket=8000\r\nsocket=300\r\nstudents=40\r\n", 8000, 300, 40},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        folder.Remove("config.cfg");
+        folder.Remove("config.tmp");
+        if (c.file) folder.Put("config.cfg", c.file);
+        String blocked = folder.Path() + c.blocked;
+        REQUIRE(CreateDirectoryA(blocked.c_str(), nullptr));
+        {
+            std::unique_ptr<TForm1> form(new TForm1(nullptr));
+            CHECK(form->BroadcastPort == c.broad);
+            CHECK(form->CommandPort == c.socket);
+            CHECK(form->StudentCount == c.students);
+        }
+        RemoveDirectoryA(blocked.c_str());
+    }
+    CHECK(answers.Asked().empty());
+}
+
+TEST_CASE("settings that cannot be saved are not reported as saved") {
+    testing::ProgramFolder folder;
+    folder.Remove("config.cfg");
+    testing::AnswerMessageBoxes answers({IDOK});
+    TsettingFrm dialog(nullptr);
+    String blocked = folder.Path() + "config.cfg";
+    ui::DeleteFile(blocked);
+    REQUIRE(CreateDirectoryA(blocked.c_str(), nullptr));
+    dialog.Button1->Click();
+    RemoveDirectoryA(blocked.c_str());
+    REQUIRE(answers.Asked().size() == 1);
+    CHECK(answers.Asked()[0].text == "设置无法保存到" + blocked);
+    CHECK(answers.Asked()[0].flags == (MB_OK | MB_ICONWARNING));
+    CHECK(dialog.ModalResult() == ui::mrOk);
+    CHECK_FALSE(ui::Application->Terminated());
+}
