@@ -17,6 +17,9 @@ guard=$repo/../shared/tools/netns-guard
 say() { echo "sandbox: $*" >&2; }
 die() { say "$*"; exit 1; }
 
+# CI may start this with no standard input at all: the first file opened would take its place.
+[ -e /proc/self/fd/0 ] || exec </dev/null
+
 [ $# -gt 0 ] || die "usage: scripts/sandbox.sh COMMAND [ARGS...]"
 [ "$(id -u)" = 0 ] || die "run as root (network namespaces)"
 [ -x "$guard" ] || die "missing $guard"
@@ -167,7 +170,7 @@ start_wineserver() {
 # The base prefix is booted once (about 10 s) and copied for each run (about 1 s).
 boot_base_prefix() {
   local want ns
-  want="$(wine --version) decorated=N fonts=wine"
+  want="$(wine --version) decorated=N managed=N fonts=wine crashdialog=0"
   mkdir -p "$repo/build"
   exec 9>"$repo/build/wine-base.lock"
   flock 9
@@ -180,15 +183,24 @@ boot_base_prefix() {
   ns=dudozuv-boot-$id
   ip netns add "$ns"
   ip -n "$ns" link set lo up
+  reg_add() {
+    ip netns exec "$ns" env WINEPREFIX="$base" DISPLAY= wine reg add "$@" /f </dev/null >/dev/null 2>&1
+  }
   (
-    trap 'stop_wineserver "$ns" "$base"; remove_ns "$ns"' EXIT
+    trap 'rc=$?; stop_wineserver "$ns" "$base"; remove_ns "$ns"
+          [ $rc = 0 ] || say "booting the base Wine prefix failed"' EXIT
     mkdir -p "$base"
     start_wineserver "$ns" "$base"
     ip netns exec "$ns" env WINEPREFIX="$base" DISPLAY= wineboot -i </dev/null >/dev/null 2>&1
     # Without it Wine hands the frame of every window to a window manager, and a window that
     # paints its own frame is never seen as such.
-    ip netns exec "$ns" env WINEPREFIX="$base" DISPLAY= \
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f </dev/null >/dev/null 2>&1
+    reg_add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N
+    # With no window manager to confirm it, hiding a managed window waits two seconds for an
+    # answer that never comes.
+    reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    # A program that crashes ends at once, its backtrace on its standard error, instead of
+    # waiting behind Wine's crash dialog.
+    reg_add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
     # Windows keeps Marlett and Tahoma in its Fonts folder, and so must this prefix: Debian's
     # Wine does not read its own font folder, and frame buttons, check marks and arrows, all
     # drawn with Marlett, would come out as letters.
@@ -197,7 +209,7 @@ boot_base_prefix() {
     server_name=$(wine_server_dir "$base")
     remove_server_dir "$server_name"
   )
-  grep -q '"Decorated"="N"' "$base/user.reg" || die "booting the base prefix failed"
+  grep -q '"ShowCrashDialog"=dword:00000000' "$base/user.reg" || die "booting the base prefix failed"
   echo "$want" > "$base/.sandbox-ready"
   flock -s 9
 }
@@ -233,8 +245,8 @@ ip -n "$teacher_ns" link set lo up
 ip -n "$classroom_ns" link set lo up
 ip -n "$teacher_ns" link add eth0 type veth peer name eth0 netns "$classroom_ns"
 ip -n "$teacher_ns" addr add "$teacher_ip/24" dev eth0
-for ip in $student_ips; do
-  ip -n "$classroom_ns" addr add "$ip/24" dev eth0
+for addr in $student_ips; do
+  ip -n "$classroom_ns" addr add "$addr/24" dev eth0
 done
 ip -n "$teacher_ns" link set eth0 up
 ip -n "$classroom_ns" link set eth0 up

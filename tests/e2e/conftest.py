@@ -128,8 +128,8 @@ def classroom(sandbox):
 
 @pytest.fixture
 def screenshot(request):
-    """screenshot(name=None) saves the screen to out/screenshots/NAME.png (by default named
-    after the test) and returns the path."""
+    """screenshot(name=None) saves the screen and returns the path: a bare name goes to
+    out/screenshots/NAME.png (by default named after the test), a path is taken as it is."""
     count = 0
 
     def take(name=None):
@@ -137,7 +137,10 @@ def screenshot(request):
         count += 1
         if name is None:
             name = re.sub(r"[^\w.-]+", "_", request.node.name) + (f"-{count}" if count > 1 else "")
-        return harness.screenshot(SCREENSHOTS / f"{name}.png")
+        path = Path(name)
+        if path.suffix != ".png":
+            path = SCREENSHOTS / f"{name}.png"
+        return harness.screenshot(path)
 
     return take
 

@@ -107,18 +107,28 @@ def test_each_student_connects_from_its_own_address(sandbox, classroom):
 
 # Wine's notepad stands in for a program under test: a window with a child edit, a text, and a
 # modal question when it closes with changes.
+EM_GETSEL = 0x00B0
 EM_SETMODIFY = 0x00B9
+EM_POSFROMCHAR = 0x00D6
 IDNO = 7
 
 
 def test_winprobe_reads_and_drives_a_window(probe, wine, screenshot, wait_for):
     notepad = wine.start(r"C:\windows\notepad.exe")
     top = probe.wait_window(pid=notepad.pid)
+    assert probe.wait_window(title=top["text"])["hwnd"] == top["hwnd"]
     edit = probe.find(pid=notepad.pid, cls="Edit")
     assert edit and edit["parent"] == top["hwnd"] and edit["visible"]
 
-    assert probe.settext(edit, "学生 1 号") == 1
-    assert probe.find(pid=notepad.pid, cls="Edit")["text"] == "学生 1 号"
+    assert probe.settext(edit, "学生 1 号\r\n第二行") == 1
+    assert probe.find(pid=notepad.pid, cls="Edit")["text"] == "学生 1 号\r\n第二行"
+
+    # A click at the start of the second line puts the caret there.
+    second_line = len("学生 1 号\r\n")
+    at = probe.send(edit, EM_POSFROMCHAR, second_line)
+    probe.lclick(edit, (at & 0xFFFF) + 1, (at >> 16) + 2)
+    wait_for(lambda: probe.send(edit, EM_GETSEL) == second_line | second_line << 16,
+             what="the caret on the second line")
 
     picture = screenshot()
     left, top_y, right, bottom = edit["rect"]
@@ -127,13 +137,12 @@ def test_winprobe_reads_and_drives_a_window(probe, wine, screenshot, wait_for):
     probe.send(edit, EM_SETMODIFY, 1)
     probe.close(top)
     question = probe.wait_window(pid=notepad.pid, cls="#32770")
+    assert question["owner"] == top["hwnd"]
     no = wait_for(lambda: probe.find(pid=notepad.pid, top_cls="#32770", cls="Button", id=IDNO),
                   what="the dialog's No button")
-    assert no["text"]
     probe.click(no)
     assert notepad.wait(10) == 0
     assert not any(w["pid"] == notepad.pid for w in probe.windows())
-    assert question["owner"] == top["hwnd"]
 
 
 def test_programs_started_by_programs_are_ended_too(probe, wine, wait_for):

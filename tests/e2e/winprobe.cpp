@@ -1,8 +1,9 @@
 // winprobe: looks at and drives the windows of the programs under test, from inside the same
 // Wine prefix, through window messages. Every answer is one JSON object per line, in UTF-8.
 //
-//   winprobe list [--pid N] [--title TEXT] [--class NAME]   windows and their children
-//   winprobe wait [--pid N] [--title TEXT] [--class NAME] [--timeout MS]
+//   winprobe list [--pid N] [--title TEXT] [--class NAME] [--visible]
+//                                                          top-level windows and descendants
+//   winprobe wait [--pid N] [--title TEXT] [--class NAME] [--visible] [--timeout MS]
 //   winprobe tray                                          notification area windows and icons
 //   winprobe click HWND | close HWND                       BM_CLICK | WM_CLOSE, posted
 //   winprobe lclick HWND X Y | rclick HWND X Y             mouse press and release, posted
@@ -158,8 +159,10 @@ struct Filter {
   std::optional<DWORD> pid;
   std::optional<std::wstring> title;
   std::optional<std::wstring> cls;
+  bool visible = false;
 
   bool matches(HWND h) const {
+    if (visible && !IsWindowVisible(h)) return false;
     if (pid) {
       DWORD p = 0;
       if (!GetWindowThreadProcessId(h, &p) || p != *pid) return false;
@@ -202,10 +205,14 @@ struct Args {
   const std::wstring& next() { return items[at++]; }
 };
 
-// Reads --pid, --title, --class and --timeout; false on anything else.
+// Reads --pid, --title, --class, --visible and --timeout; false on anything else.
 bool read_options(Args& a, Filter& f, DWORD* timeout_ms) {
   while (a.more()) {
     std::wstring opt = a.next();
+    if (opt == L"--visible") {
+      f.visible = true;
+      continue;
+    }
     if (!a.more()) return false;
     const std::wstring& value = a.next();
     if (opt == L"--title") {

@@ -1,6 +1,7 @@
 """What the end-to-end tests use to run the programs under Wine and to act as their user."""
 import json
 import os
+import selectors
 import shutil
 import subprocess
 import threading
@@ -27,6 +28,42 @@ def wait_for(predicate, timeout=10.0, interval=0.1, what=None):
         if time.monotonic() >= deadline:
             raise TimeoutError(f"waited {timeout:g} s for {what or predicate.__name__}")
         time.sleep(interval)
+
+
+def run_to_exit(cmd, timeout):
+    """Runs `cmd` and returns (exit code, stdout, stderr) once it has ended.
+
+    Unlike subprocess.run this does not wait for the end of its output streams: now and then
+    some other Wine process holds them open long after the program has ended. Whatever the
+    program wrote is in the pipes when it ends, so what is readable then is all of it.
+    """
+    proc = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE)
+    data = {proc.stdout: bytearray(), proc.stderr: bytearray()}
+    deadline = time.monotonic() + timeout
+    with selectors.DefaultSelector() as sel:
+        for stream in data:
+            os.set_blocking(stream.fileno(), False)
+            sel.register(stream, selectors.EVENT_READ)
+        while sel.get_map():
+            ended = proc.poll() is not None
+            ready = sel.select(0.05)
+            for key, _ in ready:
+                chunk = key.fileobj.read()
+                if chunk:
+                    data[key.fileobj] += chunk
+                elif chunk == b"":
+                    sel.unregister(key.fileobj)
+            if ended and not ready:
+                break
+            if time.monotonic() > deadline:
+                proc.kill()
+                proc.wait()
+                raise TimeoutError(f"{' '.join(map(str, cmd))} still runs after {timeout:g} s")
+    proc.wait()
+    proc.stdout.close()
+    proc.stderr.close()
+    return proc.returncode, bytes(data[proc.stdout]), bytes(data[proc.stderr])
 
 
 def winpath(path):
@@ -57,26 +94,26 @@ class Probe:
         return [self.wine, str(self.exe), *map(str, args)]
 
     def call(self, *args, timeout=30, check=True):
-        r = subprocess.run(self.command(*args), stdin=subprocess.DEVNULL,
-                           capture_output=True, timeout=timeout)
-        if check and r.returncode != 0:
-            raise ProbeError(f"winprobe {' '.join(map(str, args))}: exit {r.returncode}: "
-                             f"{r.stderr.decode('utf-8', 'replace').strip()}")
-        return [json.loads(line) for line in r.stdout.decode("utf-8").splitlines()
+        code, out, err = run_to_exit(self.command(*args), timeout)
+        if check and code != 0:
+            raise ProbeError(f"winprobe {' '.join(map(str, args))}: exit {code}: "
+                             f"{err.decode('utf-8', 'replace').strip()}")
+        return [json.loads(line) for line in out.decode("utf-8").splitlines()
                 if line.startswith("{")]
 
     @staticmethod
-    def _filter(pid, title, cls):
-        args = []
+    def _filter(pid, title, cls, visible):
+        args = ["--visible"] if visible else []
         for opt, value in (("--pid", pid), ("--title", title), ("--class", cls)):
             if value is not None:
                 args += [opt, value]
         return args
 
-    def windows(self, pid=None, title=None, cls=None):
-        """The top-level windows of process `pid`, of exact caption `title` and window class
-        `cls` (all given ones must match), each followed by all its descendants."""
-        return self.call("list", *self._filter(pid, title, cls))
+    def windows(self, pid=None, title=None, cls=None, visible=False):
+        """The top-level windows of process `pid`, of exact caption `title`, of window class
+        `cls` and, if asked, visible (all given must match), each followed by all its
+        descendants."""
+        return self.call("list", *self._filter(pid, title, cls, visible))
 
     def find(self, pid=None, title=None, *, cls=None, text=None, id=None, top_cls=None,
              visible=None):
@@ -89,9 +126,12 @@ class Probe:
                 return w
         return None
 
-    def wait_window(self, pid=None, title=None, cls=None, timeout=10.0):
-        """Waits for a top-level window that matches all that is given, and returns it."""
-        found = self.call("wait", *self._filter(pid, title, cls),
+    def wait_window(self, pid=None, title=None, cls=None, visible=True, timeout=10.0):
+        """Waits for a top-level window that matches all that is given, and returns it.
+
+        Visible by default: a program has hidden top-level windows too (its IME window, for
+        one), made before the one that shows."""
+        found = self.call("wait", *self._filter(pid, title, cls, visible),
                           "--timeout", int(timeout * 1000), timeout=timeout + 30, check=False)
         if not found:
             raise TimeoutError(f"no window pid={pid} title={title!r} class={cls!r} "
@@ -111,9 +151,7 @@ class Probe:
 
     def kill(self, pid, code=1):
         """TerminateProcess; False when there was no such process."""
-        r = subprocess.run(self.command("kill", pid, code), stdin=subprocess.DEVNULL,
-                           capture_output=True, timeout=30)
-        return r.returncode == 0
+        return run_to_exit(self.command("kill", pid, code), 30)[0] == 0
 
     def click(self, window):
         """BM_CLICK, posted: a click that opens a modal dialog must not block the probe."""
@@ -198,19 +236,16 @@ class WinProcess:
 class Wine:
     """Starts programs under Wine and ends whatever is still running at `close`."""
 
-    def __init__(self, probe, wine="wine"):
+    def __init__(self, probe):
         self.probe = probe
-        self.wine = wine
         self.started = []
 
     def start(self, exe, *args, cwd=None, env=None):
         """Starts `exe` (a Unix path, or a Windows one such as C:\\windows\\notepad.exe) with
         `args`, in `cwd` (default: the program's folder), and returns once its pid is known."""
         exe_name = exe if ":" in str(exe) else winpath(exe)
-        cmd = [self.wine, str(self.probe.exe), "run"]
-        if cwd is not None:
-            cmd += ["--cwd", winpath(cwd)]
-        cmd += [exe_name, *map(str, args)]
+        cwd_args = [] if cwd is None else ["--cwd", winpath(cwd)]
+        cmd = self.probe.command("run", *cwd_args, exe_name, *args)
         full_env = None if env is None else {**os.environ, **env}
         popen = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, env=full_env)
@@ -240,12 +275,11 @@ class Wine:
             self.probe.kill(p["pid"])
 
 
-def screenshot(path, display=None):
-    """Saves the whole screen as PNG to `path` and returns the path."""
+def screenshot(path):
+    """Saves the whole screen of $DISPLAY as PNG to `path` and returns the path."""
     path = Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
-    env = dict(os.environ, DISPLAY=display or os.environ["DISPLAY"])
-    subprocess.run(["import", "-window", "root", str(path)], env=env, check=True, timeout=30,
+    subprocess.run(["import", "-window", "root", str(path)], check=True, timeout=30,
                    stdin=subprocess.DEVNULL)
     return path
 
@@ -260,6 +294,10 @@ def pixel(png, x, y):
 
 
 def copy_program(dist, target):
-    """A private copy of the program folder, so that each test has its own files."""
-    shutil.copytree(dist, target, symlinks=True)
+    """A private copy of the program folder, so that each test has its own files. What the
+    programs write there when they run (settings, markers, logs) stays behind: a test starts
+    from the folder as it is delivered."""
+    shutil.copytree(dist, target, symlinks=True, ignore=shutil.ignore_patterns(
+        "config.cfg", "config.tmp", "config2.tmp", "iplist.tmp", "upgrade.tmp", "noscreen.tmp",
+        "autoupdate.ini", "*.log"))
     return Path(target)

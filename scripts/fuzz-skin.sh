@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# usage: scripts/fuzz-skin.sh [--seconds N]     (default: 600)
+#
+# Fuzzes the skin engine's archive reader and LZHUF decoder natively with libFuzzer (clang,
+# AddressSanitizer, UndefinedBehaviorSanitizer): arbitrary archives, arbitrary unpacked
+# containers, and round trips through the packer's encoder. Seeds are the reference streams
+# and skins beside the repository and the default skin. Exits non-zero on any crash, hang,
+# leak or sanitizer report; the failing input is left in build/fuzz-skin/.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+seconds=600
+while [ $# -gt 0 ]; do
+  case $1 in
+    --seconds) seconds=$2; shift 2 ;;
+    *) echo "usage: $0 [--seconds N]" >&2; exit 2 ;;
+  esac
+done
+
+work=$repo/build/fuzz-skin
+mkdir -p "$work/corpus" "$work/seeds"
+fuzzer=$work/fuzz_skin_archive
+sources=(tests/fuzz/fuzz_skin_archive.cpp skin/lzh.cpp skin/skinread.cpp
+         skin/skinmessage_host.cpp tools/skin-pack/lzhencode.cpp)
+needs_build=0
+[ -x "$fuzzer" ] || needs_build=1
+for s in "${sources[@]}" skin/lzh.h skin/skinread.h tools/skin-pack/lzhencode.h; do
+  [ "$repo/$s" -nt "$fuzzer" ] 2>/dev/null && needs_build=1
+done
+if [ $needs_build = 1 ]; then
+  echo "fuzz-skin: building $fuzzer"
+  (cd "$repo" && clang++ -std=c++20 -g -O2 -fsanitize=fuzzer,address,undefined \
+     -fno-sanitize-recover=all -Iskin -Itools/skin-pack "${sources[@]}" -o "$fuzzer")
+fi
+
+fixtures=$repo/../shared/fixtures
+for f in "$fixtures"/lzhuf/*.lzh "$fixtures"/skins/*.skn "$fixtures"/skins/*.unpacked; do
+  [ -f "$f" ] && cp "$f" "$work/seeds/"
+done
+# The default skin, packed by the tool the build uses.
+"$repo/scripts/skin-pack" pack "$work/seeds/mxskin20.skn" "$repo/skin/default"
+"$repo/scripts/skin-pack" unlzh "$work/seeds/mxskin20.skn" "$work/seeds/mxskin20.unpacked"
+
+echo "fuzz-skin: fuzzing for $seconds s"
+cd "$work"
+"$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=2048 \
+  -print_final_stats=1 corpus seeds 2>&1 | grep -E "^(#[0-9]+ *(DONE|INITED)|stat::|==|SUMMARY|Done)" || true
+status=${PIPESTATUS[0]}
+if [ "$status" != 0 ]; then
+  echo "fuzz-skin: FAILED (exit $status); crashing inputs are in $work" >&2
+  exit 1
+fi
+echo "fuzz-skin: passed, no crash and no sanitizer report in $seconds s"
