@@ -699,6 +699,16 @@ void TWinControl::Dispatch(TMessage& m) {
         case CM_ENABLEDCHANGED: case CM_TEXTCHANGED: case CM_COLORCHANGED:
             Invalidate();
             return;
+        case CM_DIALOGCHAR:
+            // Alt and a letter: the first control whose caption marks it takes it.
+            for (TControl* c : std::vector<TControl*>(controls_)) {
+                if (c->Perform(CM_DIALOGCHAR, m.WParam, m.LParam)) {
+                    m.Result = 1;
+                    return;
+                }
+            }
+            m.Result = 0;
+            return;
         case CM_FONTCHANGED:
             if (handle_) SendMessageA(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
             return;

@@ -319,14 +319,24 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
+// Alt and a letter in one of our forms goes to the form's controls as CM_DIALOGCHAR before the
+// window that has the focus sees it.
+bool TApplication::IsDialogChar(const MSG& msg) {
+    if (msg.message != WM_SYSCHAR || !msg.hwnd) return false;
+    auto* form = dynamic_cast<TCustomForm*>(TWinControl::FromHandle(GetAncestor(msg.hwnd, GA_ROOT)));
+    return form && form->Perform(CM_DIALOGCHAR, msg.wParam, msg.lParam) != 0;
+}
+
 bool TApplication::ProcessMessage(MSG& msg) {
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (msg.message == WM_QUIT) {
         terminated_ = true;
         return true;
     }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (!IsDialogChar(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
     return true;
 }
 

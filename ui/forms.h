@@ -128,6 +128,7 @@ public:
 
 private:
     bool ProcessMessage(MSG& msg);
+    static bool IsDialogChar(const MSG& msg);
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
     HWND handle_ = nullptr;
     String title_;

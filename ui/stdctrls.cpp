@@ -1,5 +1,6 @@
 #include "stdctrls.h"
 
+#include <cctype>
 #include <memory>
 
 namespace ui {
@@ -72,6 +73,18 @@ RECT CalcTextRect(HDC dc, HFONT font, const String& text, UINT dtFlags, int widt
     RECT r{0, 0, width, 0};
     DrawTextA(dc, text.data(), int(text.size()), &r, dtFlags | DT_CALCRECT);
     return r;
+}
+
+bool IsAccel(UINT key, const String& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return key < 0x80 && ::toupper(int(key)) == ::toupper(static_cast<unsigned char>(caption[i + 1]));
+    }
+    return false;
 }
 
 String StripHotkey(const String& caption) {
@@ -202,6 +215,11 @@ void TButton::Dispatch(TMessage& m) {
     if (m.Msg == CN_COMMAND && HIWORD(m.WParam) == BN_CLICKED) {
         Click();
         m.Result = 0;
+        return;
+    }
+    if (m.Msg == CM_DIALOGCHAR && Enabled() && Visible() && IsAccel(UINT(m.WParam), Caption())) {
+        Click();
+        m.Result = 1;
         return;
     }
     TWinControl::Dispatch(m);

@@ -29,6 +29,8 @@ RECT CalcTextRect(HDC dc, HFONT font, const String& text, UINT dtFlags, int widt
 
 // A caption without its accelerator marks: "&&" stands for "&", a lone "&" goes.
 String StripHotkey(const String& caption);
+// Whether the caption marks this key as its accelerator ("&S" answers to s and S).
+bool IsAccel(UINT key, const String& caption);
 
 // The form a control sits on, or null.
 TCustomForm* GetParentForm(TControl* control);

@@ -171,3 +171,35 @@ TEST_CASE("a scroll box follows a child that grows") {
     CHECK(si.nMax == 954);
     CHECK(box->VertScrollRange() == 955);
 }
+
+TEST_CASE("Alt and a caption's marked letter clicks that button") {
+    ui::TForm form(nullptr);
+    auto* box = new ui::TGroupBox(&form);
+    box->SetParent(&form);
+    int started = 0, stopped = 0;
+    auto* start = new ui::TButton(&form);
+    start->SetCaption("启动服务(&S)");
+    start->SetParent(box);
+    start->OnClick = [&](ui::TObject*) { ++started; };
+    auto* stop = new ui::TButton(&form);
+    stop->SetCaption("关闭服务(&Q)");
+    stop->SetParent(&form);
+    stop->OnClick = [&](ui::TObject*) { ++stopped; };
+    form.HandleNeeded();
+    struct Case {
+        WPARAM key;
+        int started, stopped;
+    };
+    const Case cases[] = {{'s', 1, 0}, {'Q', 1, 1}, {'x', 1, 1}};
+    for (const Case& c : cases) {
+        CAPTURE(char(c.key));
+        PostMessageA(stop->Handle(), WM_SYSCHAR, c.key, 0x20000000);
+        testing::PumpMessages(30);
+        CHECK(started == c.started);
+        CHECK(stopped == c.stopped);
+    }
+    stop->SetEnabled(false);
+    PostMessageA(form.Handle(), WM_SYSCHAR, 'q', 0x20000000);
+    testing::PumpMessages(30);
+    CHECK(stopped == 1);
+}
