@@ -42,11 +42,15 @@ done
 
 echo "fuzz-skin: fuzzing for $seconds s"
 cd "$work"
+set +e
 "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=20 -rss_limit_mb=2048 \
-  -print_final_stats=1 corpus seeds 2>&1 | grep -E "^(#[0-9]+ *(DONE|INITED)|stat::|==|SUMMARY|Done)" || true
-status=${PIPESTATUS[0]}
+  -print_final_stats=1 corpus seeds > fuzz.log 2>&1
+status=$?
+set -e
+grep -E "^(Done|stat::)" fuzz.log || true
 if [ "$status" != 0 ]; then
-  echo "fuzz-skin: FAILED (exit $status); crashing inputs are in $work" >&2
+  grep -E -A30 "^==[0-9]+==|runtime error|deadly signal|timeout|out-of-memory" fuzz.log | head -60 >&2
+  echo "fuzz-skin: FAILED (exit $status); the log and the crashing input are in $work" >&2
   exit 1
 fi
 echo "fuzz-skin: passed, no crash and no sanitizer report in $seconds s"

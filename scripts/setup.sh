@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-i686-dev wine wine32:i386 xvfb xdotool x11-utils imagemagick locales
   fonts-wqy-microhei fonts-wine python3 python3-pytest iproute2 procps psmisc doctest-dev dpkg-dev nasm
+  g++ clang libclang-rt-14-dev
 )
 
 missing=()

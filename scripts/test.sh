@@ -42,4 +42,9 @@ if ! { cmake -S . -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmak
   echo "build: FAILED"
   exit 1
 fi
-exec bash scripts/sandbox.sh bash "$repo/scripts/test.sh" --in-sandbox
+echo "== fuzzing the skin reader (bounded)"
+fuzz=0
+bash scripts/fuzz-skin.sh --seconds 30 || fuzz=$?
+bash scripts/sandbox.sh bash "$repo/scripts/test.sh" --in-sandbox || tests=$?
+echo "skin reader fuzzing:        $(verdict $fuzz)"
+[ $fuzz = 0 ] && [ "${tests:-0}" = 0 ]
