@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "ui/builder.h"
 #include "ui/sysutils.h"
 
 namespace console {
@@ -13,15 +14,6 @@ UI_DEFINE_CLASS(TsettingFrm, ui::TForm::StaticClass())
 namespace {
 
 constexpr char kPortHint[] = "学生机软件端口与此设置一致时才能连接";
-
-template <class T>
-T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
 
 }  // namespace
 
@@ -56,9 +48,9 @@ void TsettingFrm::BuildComponents() {
     };
     int top = 10;
     for (const Row& r : rows) {
-        r.label = Make<ui::TLabel>(this, this, r.labelName, 24, top + 4, 60, 14);
+        r.label = ui::Make<ui::TLabel>(this, this, r.labelName, 24, top + 4, 60, 14);
         r.label->SetCaption(r.caption);
-        r.edit = Make<ui::TSpinEdit>(this, this, r.editName, 96, top, 140, 22);
+        r.edit = ui::Make<ui::TSpinEdit>(this, this, r.editName, 96, top, 140, 22);
         r.edit->SetMinValue(r.min);
         r.edit->SetMaxValue(r.max);
         r.edit->SetValue(r.initial);
@@ -68,10 +60,10 @@ void TsettingFrm::BuildComponents() {
         }
         top += 26;
     }
-    Button1 = Make<ui::TButton>(this, this, "Button1", 40, 84, 80, 24);
+    Button1 = ui::Make<ui::TButton>(this, this, "Button1", 40, 84, 80, 24);
     Button1->SetCaption("确定修改");
     Button1->OnClick = [this](ui::TObject* s) { Button1Click(s); };
-    Button2 = Make<ui::TButton>(this, this, "Button2", 144, 84, 80, 24);
+    Button2 = ui::Make<ui::TButton>(this, this, "Button2", 144, 84, 80, 24);
     Button2->SetCaption("放弃修改");
     Button2->OnClick = [this](ui::TObject* s) { Button2Click(s); };
 }

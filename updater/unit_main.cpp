@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "programfolder.h"
+#include "ui/builder.h"
 #include "ui/sysutils.h"
 
 namespace updater {
@@ -20,18 +21,10 @@ constexpr int kFileGaugeMax = 2000;
 constexpr int kGaugeSwing = 1000;
 constexpr ui::TColor clCream = 0xF0FBFF;
 
-template <class T>
-T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
 
 ui::TLabel* MakeLabel(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t,
                       const char* caption) {
-    auto* label = Make<ui::TLabel>(owner, parent, name, l, t, 0, 0);
+    auto* label = ui::Make<ui::TLabel>(owner, parent, name, l, t, 0, 0);
     label->SetCaption(caption);
     return label;
 }
@@ -84,11 +77,11 @@ void TForm_Update::BuildComponents() {
     Font().SetHeight(-12);
     SetClientSize(468, 279);
 
-    Image1 = Make<ui::TImage>(this, this, "Image1", 8, 8, 115, 229);
+    Image1 = ui::Make<ui::TImage>(this, this, "Image1", 8, 8, 115, 229);
     Image1->SetAutoSize(true);
     if (auto side = LoadBitmap("UPDATESIDE")) Image1->Picture().SetGraphic(std::move(side));
 
-    Notebook_step = Make<ui::TNotebook>(this, this, "Notebook_step", 131, 8, 332, 231);
+    Notebook_step = ui::Make<ui::TNotebook>(this, this, "Notebook_step", 131, 8, 332, 231);
     BuildServerPage(Notebook_step->AddPage("Default"));
     BuildProgressPage(Notebook_step->AddPage("nextpage"));
     BuildButtons();
@@ -98,18 +91,18 @@ void TForm_Update::BuildComponents() {
 
 void TForm_Update::BuildServerPage(ui::TPage* page) {
     Label1 = MakeLabel(this, page, "Label1", 5, 8, "选择服务器：");
-    ListBox_servers = Make<ui::TListBox>(this, page, "ListBox_servers", 2, 23, 327, 161);
+    ListBox_servers = ui::Make<ui::TListBox>(this, page, "ListBox_servers", 2, 23, 327, 161);
     ListBox_servers->SetItemHeight(12);
-    GroupBox1 = Make<ui::TGroupBox>(this, page, "GroupBox1", 1, 183, 329, 47);
+    GroupBox1 = ui::Make<ui::TGroupBox>(this, page, "GroupBox1", 1, 183, 329, 47);
     Label2 = MakeLabel(this, GroupBox1, "Label2", 8, 20, "服务器地址：");
-    Edt_url = Make<ui::TEdit>(this, GroupBox1, "Edt_url", 80, 16, 241, 20);
+    Edt_url = ui::Make<ui::TEdit>(this, GroupBox1, "Edt_url", 80, 16, 241, 20);
 }
 
 void TForm_Update::BuildProgressPage(ui::TPage* page) {
     Label3 = MakeLabel(this, page, "Label3", 5, 5, "升级进度：");
-    ListView_files = Make<ui::TListView>(this, page, "ListView_files", 2, 20, 327, 165);
+    ListView_files = ui::Make<ui::TListView>(this, page, "ListView_files", 2, 20, 327, 165);
     ListView_files->ColumnsAdd({"文件名", 50, true});
-    Gauge_process = Make<ui::TGauge>(this, page, "Gauge_process", 2, 201, 327, 19);
+    Gauge_process = ui::Make<ui::TGauge>(this, page, "Gauge_process", 2, 201, 327, 19);
     Gauge_process->SetBackColor(clCream);
     Gauge_process->SetForeColor(ui::clBlue);
     Gauge_process->SetProgress(0);
@@ -128,7 +121,7 @@ void TForm_Update::BuildButtons() {
         {btn_next, "btn_next", kNext, 384},
     };
     for (const Step& s : steps) {
-        s.button = Make<ui::TButton>(this, this, s.name, s.left, 249, 75, 25);
+        s.button = ui::Make<ui::TButton>(this, this, s.name, s.left, 249, 75, 25);
         s.button->SetCaption(s.caption);
     }
     btn_pre->SetEnabled(false);
