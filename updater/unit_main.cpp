@@ -21,7 +21,6 @@ constexpr int kFileGaugeMax = 2000;
 constexpr int kGaugeSwing = 1000;
 constexpr ui::TColor clCream = 0xF0FBFF;
 
-
 ui::TLabel* MakeLabel(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t,
                       const char* caption) {
     auto* label = ui::Make<ui::TLabel>(owner, parent, name, l, t, 0, 0);
