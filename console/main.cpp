@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "pictures.h"
 #include "setting.h"
 
 namespace console {
@@ -15,6 +16,11 @@ UI_DEFINE_CLASS(TForm1, ui::TForm::StaticClass())
 namespace {
 
 constexpr char kTrayHint[] = "Dudozuv电子教室教师端";
+constexpr char kFeedbackPage[] = "http://www.dudozuv.example/notebook";
+constexpr char kAboutText[] =
+    "Dudozuv电子教室教师端3.0\r"
+    "Dudozuv电子教室 版权所有\r"
+    "本软件受著作权法保护，未经 Dudozuv 书面许可，不得复制、修改或传播。";
 
 template <class T>
 T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
@@ -30,20 +36,6 @@ T* MakeComponent(ui::TComponent* owner, const char* name) {
     auto* c = new T(owner);
     c->SetName(name);
     return c;
-}
-
-// The pictures are stored in the program as JPEG resources; a program built without them
-// (the unit tests) shows plain colours.
-void LoadPicture(ui::TImage* image, const char* resource) {
-    std::vector<uint8_t> data = ui::LoadResourceData(resource);
-    if (data.empty()) return;
-    auto jpeg = std::make_unique<ui::TJPEGImage>();
-    try {
-        jpeg->LoadFromMemory(data.data(), data.size());
-    } catch (const ui::EInvalidGraphic&) {
-        return;
-    }
-    image->Picture().SetGraphic(std::move(jpeg));
 }
 
 }  // namespace
@@ -65,13 +57,18 @@ void TForm1::BuildComponents() {
     Panel1 = Make<ui::TPanel>(this, this, "Panel1", 6, 5, 710, 513);
     Panel1->SetBevelOuter(ui::bvNone);
     Image1 = Make<ui::TImage>(this, Panel1, "Image1", -6, -5, 722, 520);
-    LoadPicture(Image1, "MAINBACK");
+    LoadJpegPicture(Image1, "MAINBACK");
     Image2 = Make<ui::TImage>(this, Panel1, "Image2", 0, 0, 711, 25);
-    LoadPicture(Image2, "MAINTITLE");
+    LoadJpegPicture(Image2, "MAINTITLE");
     BuildTitleRow();
     BuildCommandButtons();
     BuildLogAndSeats();
+    BuildSeatButtons();
     BuildNonVisual();
+    BuildMenus();
+    BindCommands();
+    BuildClassroom();
+    BuildFileTransfer();
 }
 
 void TForm1::BuildTitleRow() {
@@ -177,25 +174,48 @@ void TForm1::BuildNonVisual() {
         c.timer->SetEnabled(c.enabled);
     }
 
-    PopupMenu2 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu2");
+    hTrayIcon1 = MakeComponent<ThTrayIcon>(this, "hTrayIcon1");
+    EaPopup = MakeComponent<TEaPopup>(this, "EaPopup");
+    EaPopup->SetMessages("消息内容");
+    EaPopup->SetPopHeight(80);
+    EaPopup->SetPopWidth(200);
+    OpenDialog1 = MakeComponent<ui::TOpenDialog>(this, "OpenDialog1");
+    OpenDialog1->SetFilter("日志文件(*.log)|*.log|所有文件(*.*)|*.*");
+}
+
+void TForm1::BuildMenus() {
     struct Item {
+        ui::TPopupMenu* menu;
         ui::TMenuItem*& item;
         const char* name;
         const char* caption;
     };
+    PopupMenu1 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu1");
+    PopupMenu2 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu2");
     const Item items[] = {
-        {N6, "N6", "显示/隐藏窗口"}, {N5, "N5", "接收到的文件"}, {N7, "N7", "加载记录日志"},
-        {N8, "N8", "意见反馈"},      {N9, "N9", "关于本软件"},   {N4, "N4", "退出教师端"},
+        {PopupMenu1, N1, "N1", "关闭此机"},     {PopupMenu1, N2, "N2", "查看屏幕"},
+        {PopupMenu1, N10, "N10", "学生演示"},   {PopupMenu2, N6, "N6", "显示/隐藏窗口"},
+        {PopupMenu2, N5, "N5", "接收到的文件"}, {PopupMenu2, N7, "N7", "加载记录日志"},
+        {PopupMenu2, N8, "N8", "意见反馈"},     {PopupMenu2, N9, "N9", "关于本软件"},
+        {PopupMenu2, N4, "N4", "退出教师端"},
     };
     for (const Item& it : items) {
         it.item = MakeComponent<ui::TMenuItem>(this, it.name);
         it.item->SetCaption(it.caption);
-        PopupMenu2->Items().Add(it.item);
+        it.menu->Items().Add(it.item);
     }
-    N6->OnClick = [this](ui::TObject* s) { N6Click(s); };
-    N4->OnClick = [this](ui::TObject* s) { N4Click(s); };
+}
 
-    hTrayIcon1 = MakeComponent<ThTrayIcon>(this, "hTrayIcon1");
+void TForm1::BindCommands() {
+    savelog->OnClick = [this](ui::TObject* s) { savelogClick(s); };
+    clearlog->OnClick = [this](ui::TObject* s) { clearlogClick(s); };
+    SpeedButton3->OnClick = [this](ui::TObject* s) { SpeedButton3Click(s); };
+    Timer3->OnTimer = [this](ui::TObject* s) { Timer3Timer(s); };
+    N6->OnClick = [this](ui::TObject* s) { N6Click(s); };
+    N7->OnClick = [this](ui::TObject* s) { N7Click(s); };
+    N8->OnClick = [this](ui::TObject* s) { N8Click(s); };
+    N9->OnClick = [this](ui::TObject* s) { N9Click(s); };
+    N4->OnClick = [this](ui::TObject* s) { N4Click(s); };
     hTrayIcon1->OnClick = [this](ui::TObject* s) { hTrayIcon1Click(s); };
 }
 
@@ -216,7 +236,9 @@ void TForm1::FormCreate(ui::TObject*) {
     ConfigCfgPath = ExeDir + "config.cfg";
     AppTitleText = ui::Trim(Label2->Caption());
     ReadConfig();
+    CreateList();
     ReceiveDir = ExeDir + "receive\\";
+    StartUploadServer();
     StatusBar1->SetSimpleText("点击学生图标还有更多功能哟");
 }
 
@@ -291,6 +313,29 @@ void TForm1::Label4Click(ui::TObject*) {
     POINT p;
     GetCursorPos(&p);
     PopupMenu2->Popup(p.x - 4, p.y);
+}
+
+// The marker asks the updater to look for an update at once rather than when its schedule says.
+void TForm1::SpeedButton3Click(ui::TObject*) {
+    const String marker = ExeDir + "upgrade.tmp";
+    if (!ui::FileExists(marker)) {
+        try {
+            ui::TFileStream created(marker, ui::fmCreate);
+        } catch (const ui::EFCreateError&) {
+            // The updater then keeps to its schedule; it is started all the same.
+        }
+    }
+    ShellExecuteA(Handle(), "open", UpdateExePath.c_str(), "-s", "", SW_SHOWNORMAL);
+}
+
+void TForm1::N8Click(ui::TObject*) {
+    ShellExecuteA(Handle(), nullptr, kFeedbackPage, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void TForm1::N9Click(ui::TObject*) { ShowMessage(kAboutText); }
+
+void TForm1::ShowMessage(const String& text) {
+    ui::Application->MessageBox(text, ui::Application->Title(), MB_OK);
 }
 
 // The panel covers all but a thin margin of the window; the margin shows the background too.

@@ -3,9 +3,20 @@
 
     python3 tools/make-pictures.py [output-folder]
 
-main-back.jpg   722 x 520  background of the main window's client area
-main-title.jpg  711 x 25   title strip at the top of the main panel
-teacher.ico     16 and 32  application icon, 32 bits with alpha
+main-back.jpg          722 x 520  background of the main window's client area
+main-title.jpg         711 x 25   title strip at the top of the main panel
+teacher.ico            16 and 32  application icon, 32 bits with alpha
+seat-online.bmp        32 x 32    a seat whose student is connected
+seat-offline.bmp       32 x 32    a seat without a student
+popup-icon.bmp         32 x 32    the picture left of a notice's text
+popup-titlebar.bmp     40 x 12    grip in the middle of a notice's top strip
+popup-titlebar-bg.bmp  8 x 12     tile repeated along a notice's top strip
+popup-shape-bg.bmp     16 x 64    stretched over a notice's body
+popup-close.bmp        9 x 9      a notice's close button
+
+The .bmp pictures are 24-bit; those shown see-through (seats, icon, grip, close button) leave
+out the colour of their bottom-left pixel, the key colour magenta, as the program draws them.
+Their soft edges are blended with the colour they will stand on, so that no fringe shows.
 
 The main window's panel sits at 6,5 of the client area; the areas below are drawn where the
 panel's controls lie, so that the space around them looks intended:
@@ -152,6 +163,93 @@ def icon_frame(size, tmp):
     return path
 
 
+KEY = "#ff00ff"
+SEAT_GROUND = "#f0f0f0"    # the seat panel (the platform's button face)
+NOTICE_GROUND = "#f4f8fd"  # the upper part of a notice's body
+
+
+def bmp_args(out):
+    return ["-type", "TrueColor", f"BMP3:{out}"]
+
+
+def keyed(tmp, drawing, ground, out):
+    """A picture with alpha as a 24-bit bitmap: transparent pixels take the key colour, the
+    others are blended with the ground they will be seen on."""
+    flat = os.path.join(tmp, "keyed-flat.png")
+    mask = os.path.join(tmp, "keyed-mask.png")
+    run(drawing, "-background", ground, "-flatten", flat)
+    run(drawing, "-alpha", "extract", "-threshold", "0", mask)
+    size = subprocess.run([CONVERT, drawing, "-format", "%wx%h", "info:"], check=True,
+                          capture_output=True, text=True).stdout.strip()
+    run("-size", size, f"xc:{KEY}", flat, mask, "-composite", *bmp_args(out))
+
+
+def monitor(tmp, name, frame, screen, extra):
+    """A 32 x 32 monitor on its stand; `extra` draws on the screen."""
+    path = os.path.join(tmp, name + ".png")
+    run("-size", "32x32", "xc:none",
+        "-fill", frame, "-stroke", "none",
+        "-draw", "roundrectangle 2,3 29.5,22.5 3,3",
+        "-fill", screen, "-draw", "rectangle 5,6 26.5,19.5",
+        *extra,
+        "-fill", frame, "-draw", "rectangle 14,22.5 17.5,25.5",
+        "-draw", "roundrectangle 8,25.5 23.5,28 1.5,1.5",
+        path)
+    return path
+
+
+def seats(tmp, out_dir):
+    # Connected: a lit screen with the student on it and a green light on the frame.
+    online = monitor(tmp, "seat-online", "#2f6fbf", "#6fb8f5", [
+        "-fill", "#ffffff", "-draw", "circle 15.75,10.5 15.75,13",
+        "-draw", "roundrectangle 11,14 20.5,19.5 3,3",
+        "-fill", "#3cc24a", "-stroke", "#1e7a2a", "-strokewidth", "0.6",
+        "-draw", "circle 26,21 26,22.6", "-stroke", "none",
+    ])
+    keyed(tmp, online, SEAT_GROUND, os.path.join(out_dir, "seat-online.bmp"))
+    # Empty: a dark screen with a faint reflection.
+    offline = monitor(tmp, "seat-offline", "#8d939c", "#4a5260", [
+        "-fill", "#5d6675", "-draw", "polygon 5,6 14,6 5,14",
+    ])
+    keyed(tmp, offline, SEAT_GROUND, os.path.join(out_dir, "seat-offline.bmp"))
+
+
+def notice(tmp, out_dir):
+    run("-size", "8x12", "gradient:#6fa2e8-#3a70c2", *bmp_args(os.path.join(out_dir, "popup-titlebar-bg.bmp")))
+    run("-size", "16x64", "gradient:#ffffff-#dfe9f7", *bmp_args(os.path.join(out_dir, "popup-shape-bg.bmp")))
+
+    # Two rows of raised dots: the place to take hold of the notice.
+    grip = os.path.join(tmp, "grip.png")
+    dots = []
+    for y in (4, 7):
+        for x in range(11, 30, 4):
+            dots += ["-fill", "#2d5da3", "-draw", f"rectangle {x + 1},{y + 1} {x + 2},{y + 2}",
+                     "-fill", "#eef4ff", "-draw", f"rectangle {x},{y} {x + 1},{y + 1}"]
+    run("-size", "40x12", "xc:none", "+antialias", *dots, grip)
+    keyed(tmp, grip, "#5288d6", os.path.join(out_dir, "popup-titlebar.bmp"))
+
+    # A speech bubble with three dots: someone has something to say.
+    bubble = os.path.join(tmp, "bubble.png")
+    run("-size", "32x32", "xc:none",
+        "-fill", "#3f7fd0", "-stroke", "#2a5c9e", "-strokewidth", "1",
+        "-draw", "roundrectangle 2.5,3.5 29.5,21.5 6,6",
+        "-stroke", "none", "-draw", "polygon 8,20 8,28 15,20.5",
+        "-stroke", "#2a5c9e", "-draw", "line 8,21.5 8,28", "-draw", "line 8,28 14.5,21.5",
+        "-stroke", "none", "-fill", "#ffffff",
+        "-draw", "circle 10,12.5 10,14.5", "-draw", "circle 16,12.5 16,14.5",
+        "-draw", "circle 22,12.5 22,14.5",
+        bubble)
+    keyed(tmp, bubble, NOTICE_GROUND, os.path.join(out_dir, "popup-icon.bmp"))
+
+    cross = os.path.join(tmp, "cross.png")
+    # Pixel-sharp strokes two pixels wide: at this size a smoothed cross is a blot. The notice
+    # puts the button's right edge on the outline of its body: the cross keeps clear of it.
+    run("-size", "9x9", "xc:none", "+antialias", "-stroke", "#2d5592", "-strokewidth", "1",
+        "-draw", "line 0,1 6,7", "-draw", "line 1,1 6,6",
+        "-draw", "line 6,1 0,7", "-draw", "line 5,1 0,6", cross)
+    keyed(tmp, cross, NOTICE_GROUND, os.path.join(out_dir, "popup-close.bmp"))
+
+
 def icon(tmp, out):
     frames = [icon_frame(16, tmp), icon_frame(32, tmp)]
     run(*frames, "-strip", out)
@@ -164,6 +262,8 @@ def main():
         background(tmp, os.path.join(out_dir, "main-back.jpg"))
         title(tmp, os.path.join(out_dir, "main-title.jpg"))
         icon(tmp, os.path.join(out_dir, "teacher.ico"))
+        seats(tmp, out_dir)
+        notice(tmp, out_dir)
     print(f"make-pictures: written to {out_dir}")
 
 

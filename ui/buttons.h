@@ -2,8 +2,12 @@
 #pragma once
 
 #include "controls.h"
+#include "graphics.h"
 
 namespace ui {
+
+// Where the glyph stands beside the caption.
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
 class TSpeedButton : public TGraphicControl {
     UI_CLASS()
@@ -13,6 +17,14 @@ public:
     bool Flat() const { return flat_; }
     void SetFlat(bool v);
     bool MouseInControl() const { return controlState_ & csHovered; }
+    // The picture beside the caption; the colour of its bottom-left pixel is left out.
+    const TBitmap& Glyph() const { return glyph_; }
+    void SetGlyph(const TBitmap& picture);  // copies the picture
+    TButtonLayout Layout() const { return layout_; }
+    void SetLayout(TButtonLayout l);
+    // A number the program gives a set of buttons; the button only keeps it.
+    int GroupIndex() const { return groupIndex_; }
+    void SetGroupIndex(int v) { groupIndex_ = v; }
 
     void Dispatch(TMessage& m) override;
 
@@ -26,10 +38,14 @@ private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
     void SetPushed(bool v);
     void PaintFrame(RECT r);
+    void PaintGlyphAndCaption(const RECT& r);
 
     bool flat_ = false;
     bool held_ = false;    // the left button went down on us and is not up yet
     bool pushed_ = false;  // held, and the mouse is over us: drawn pressed
+    TBitmap glyph_;
+    TButtonLayout layout_ = blGlyphLeft;
+    int groupIndex_ = 0;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "sysutils.h"
 
@@ -175,6 +176,9 @@ void TControl::Dispatch(TMessage& m) {
             return;
         case CM_MOUSELEAVE:
             controlState_ &= ~csHovered;
+            return;
+        case CM_CANCELMODE:
+            controlState_ &= ~(csLButtonDown | csClicked);  // a press that lost the mouse is no click
             return;
         case CM_ENABLEDCHANGED: case CM_TEXTCHANGED: case CM_COLORCHANGED: case CM_FONTCHANGED:
             Invalidate();
@@ -567,6 +571,11 @@ void TWinControl::WndProc(TMessage& m) {
         POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
         if (m.Msg == WM_MOUSEMOVE) UpdateMouseHover(p);
         if (RouteMouseToGraphic(m)) return;
+    }
+    if (m.Msg == WM_CAPTURECHANGED && captureControl_ && reinterpret_cast<HWND>(m.LParam) != handle_) {
+        // Something else took the mouse (a menu that a press opened tracks it itself): the
+        // child that held it lets go, and the mouse goes to what lies under it again.
+        std::exchange(captureControl_, nullptr)->Perform(CM_CANCELMODE);
     }
     if (m.Msg == WM_MOUSELEAVE) {
         trackingLeave_ = false;

@@ -1,0 +1,314 @@
+#include "U_Server.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "filetransfer.h"
+#include "ui/sysutils.h"
+
+namespace console {
+
+using ui::String;
+
+namespace {
+
+constexpr char kSend[] = "发送";
+constexpr char kCancel[] = "取消";
+
+template <class T>
+T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetBounds(l, t, w, h);
+    c->SetParent(parent);
+    return c;
+}
+
+void InitProgressClass() {
+    static const bool ready = [] {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
+        return InitCommonControlsEx(&icc) != FALSE;
+    }();
+    if (!ready) throw ui::EOutOfResources("Cannot initialise the progress bar class");
+}
+
+// A yellow folder on the button's transparent colour (its bottom-left pixel).
+void SetOpenFileGlyph(ui::TSpeedButton* button) {
+    ui::TBitmap glyph;
+    glyph.SetSize(16, 16);
+    ui::TCanvas& c = glyph.Canvas();
+    c.Brush().SetColor(ui::clFuchsia);
+    c.FillRect({0, 0, 16, 16});
+    c.Brush().SetColor(ui::clYellow);
+    c.Pen().SetColor(ui::clBlack);
+    c.Rectangle(1, 3, 7, 6);
+    c.Rectangle(1, 5, 15, 14);
+    button->SetGlyph(glyph);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TProgressBar
+
+UI_DEFINE_CLASS(TProgressBar, ui::TWinControl::StaticClass(),
+                ui::PropInt<TProgressBar>("Max", &TProgressBar::Max, &TProgressBar::SetMax),
+                ui::PropInt<TProgressBar>("Position", &TProgressBar::Position, &TProgressBar::SetPosition))
+
+TProgressBar::TProgressBar(ui::TComponent* owner) : ui::TWinControl(owner) {}
+
+void TProgressBar::CreateParams(ui::TCreateParams& params) {
+    InitProgressClass();
+    TWinControl::CreateParams(params);
+    params.BaseClassName = PROGRESS_CLASSA;
+}
+
+void TProgressBar::InitWnd() {
+    TWinControl::InitWnd();
+    SendMessageA(WindowHandle(), PBM_SETRANGE32, 0, max_);
+    SendMessageA(WindowHandle(), PBM_SETPOS, position_, 0);
+}
+
+void TProgressBar::SetMax(int v) {
+    max_ = std::max(v, 0);
+    position_ = std::min(position_, max_);
+    if (HWND h = WindowHandle()) SendMessageA(h, PBM_SETRANGE32, 0, max_);
+}
+
+void TProgressBar::SetPosition(int v) {
+    position_ = std::clamp(v, 0, max_);
+    if (HWND h = WindowHandle()) SendMessageA(h, PBM_SETPOS, position_, 0);
+}
+
+// ---------------------------------------------------------------- send state
+
+TSendState& SendState() {
+    static TSendState state;
+    return state;
+}
+
+// ---------------------------------------------------------------- Tfrm_Server
+
+UI_DEFINE_CLASS(Tfrm_Server, ui::TForm::StaticClass())
+
+Tfrm_Server::Tfrm_Server(ui::TComponent* owner) : ui::TForm(owner) {
+    BuildComponents();
+    OnShow = [this](ui::TObject* s) { FormShow(s); };
+    DoCreate();
+}
+
+void Tfrm_Server::BuildComponents() {
+    SetName("frm_Server");
+    SetCaption("文件发送");
+    SetBorderStyle(ui::bsSingle);
+    SetBorderIcons(ui::biSystemMenu);
+    SetPosition(ui::poScreenCenter);
+    SetClientSize(297, 74);
+    Font().SetName("宋体");
+    Font().SetHeight(-12);
+    BuildFileRow();
+    BuildManualRow();
+    BuildNonVisual();
+}
+
+void Tfrm_Server::BuildFileRow() {
+    Label1 = Make<ui::TLabel>(this, this, "Label1", 6, 13, 42, 12);
+    Label1->SetCaption("文件名:");
+    fileUrl = Make<ui::TEdit>(this, this, "fileUrl", 48, 8, 146, 23);
+    fileUrl->SetReadOnly(true);
+    fileUrl->SetColor(ui::clWhite);
+    fileUrl->Font().SetName("宋体");
+    fileUrl->Font().SetHeight(-16);
+    fileUrl->Font().SetStyle(ui::fsBold);
+    choiceFile = Make<ui::TSpeedButton>(this, this, "choiceFile", 197, 8, 23, 22);
+    SetOpenFileGlyph(choiceFile);
+    choiceFile->OnClick = [this](ui::TObject* s) { choiceFielClick(s); };
+    startSend = Make<ui::TButton>(this, this, "startSend", 222, 7, 68, 23);
+    startSend->SetCaption(kSend);
+    startSend->SetEnabled(false);
+    startSend->OnClick = [this](ui::TObject* s) { startSendClick(s); };
+}
+
+// The receiver typed by hand, for a window opened without a list of receivers.
+void Tfrm_Server::BuildManualRow() {
+    Label2 = Make<ui::TLabel>(this, this, "Label2", 5, 38, 42, 12);
+    Label2->SetCaption("接收端:");
+    Label2->SetVisible(false);
+    serverIP = Make<ui::TEdit>(this, this, "serverIP", 48, 32, 130, 23);
+    serverIP->SetMaxLength(15);
+    serverIP->SetVisible(false);
+    serverPort = Make<ui::TEdit>(this, this, "serverPort", 180, 32, 40, 23);
+    serverPort->SetMaxLength(4);
+    serverPort->SetText("9925");
+    serverPort->SetVisible(false);
+    plusMsg = Make<ui::TEdit>(this, this, "plusMsg", 222, 32, 68, 23);
+    plusMsg->SetReadOnly(true);
+    plusMsg->SetVisible(false);
+}
+
+void Tfrm_Server::BuildNonVisual() {
+    StatusBar1 = Make<ui::TStatusBar>(this, this, "StatusBar1", 0, 55, 297, 19);
+    StatusBar1->SetSimplePanel(true);
+    ProgressBar1 = Make<TProgressBar>(this, this, "ProgressBar1", 0, 39, 297, 16);
+    ProgressBar1->SetAlign(ui::alBottom);
+
+    OpenDialog1 = new ui::TOpenDialog(this);
+    OpenDialog1->SetName("OpenDialog1");
+    IdTCPClient1 = new net::TIdTCPClient(this);
+    IdTCPClient1->SetName("IdTCPClient1");
+    IdTCPClient1->SetHost("127.0.0.1");
+    IdTCPClient1->SetPort(0);
+    IdTCPClient1->SetReadTimeout(0);
+    IdTCPClient1->OnConnected = [this](ui::TObject* s) { IdTCPClient1Connected(s); };
+    LoopTimer = new ui::TTimer(this);
+    LoopTimer->SetName("LoopTimer");
+    LoopTimer->SetInterval(1000);
+    LoopTimer->SetEnabled(false);
+    LoopTimer->OnTimer = [this](ui::TObject* s) { LoopTimerTimer(s); };
+}
+
+// The window text of the bar follows the status too: a simple bar does not show it, but tools
+// that read windows from outside (screen readers, the end-to-end tests) see only that.
+void Tfrm_Server::ShowStatus(const String& text) {
+    StatusBar1->SetSimpleText(text);
+    StatusBar1->SetText(text);
+}
+
+// Every opening starts a run from the first receiver of a fresh list: what an earlier
+// opening listed, or how far it got, is not carried over.
+void Tfrm_Server::FormShow(ui::TObject*) {
+    TSendState& s = SendState();
+    s.ReceiverList.fill(String());
+    s.ReceiverIndex = 0;
+    const String list = ui::ExtractFilePath(ui::ExeFileName()) + "iplist.tmp";
+    if (ui::FileExists(list))
+        ReadReceiverList(list);
+    else if (!serverIP->GetText().empty())
+        s.ReceiverList[0] = serverIP->GetText();
+    else
+        EnterManualMode();
+}
+
+void Tfrm_Server::ReadReceiverList(const String& path) {
+    ui::TStringList lines;
+    lines.LoadFromFile(path);
+    int n = 0;
+    for (const String& line : lines.Items()) {
+        const String address = ui::Trim(line);
+        if (address.empty()) continue;
+        if (n == kReceiverListSize) break;
+        SendState().ReceiverList[n++] = address;
+    }
+}
+
+void Tfrm_Server::EnterManualMode() {
+    SetHeight(Height() + 30);
+    serverPort->SetTop(serverIP->Top() + 5);
+    serverPort->Show();
+    serverIP->SetTop(serverIP->Top() + 5);
+    serverIP->Show();
+    Label2->SetTop(Label2->Top() + 5);
+    Label2->Show();
+}
+
+void Tfrm_Server::choiceFielClick(ui::TObject*) {
+    TSendState& s = SendState();
+    if (serverIP->Visible()) {
+        if (serverIP->GetText().empty()) {
+            ShowStatus("请输入接收端IP地址");
+            serverIP->SetFocus();
+            return;
+        }
+        s.ReceiverList[0] = serverIP->GetText();
+    }
+    if (OpenDialog1->Execute()) {
+        s.SendFilePath = OpenDialog1->FileName();
+        fileUrl->SetText(ui::ExtractFileName(OpenDialog1->FileName()));
+    }
+    if (!fileUrl->GetText().empty()) startSend->SetEnabled(true);
+    ShowStatus("准备发送[" + OpenDialog1->FileName() + "]");
+}
+
+void Tfrm_Server::startSendClick(ui::TObject*) {
+    if (startSend->Caption() == kSend) {
+        running_ = true;
+        start_send();
+        if (running_) LoopTimer->SetEnabled(true);
+        return;
+    }
+    LoopTimer->SetEnabled(false);
+    IdTCPClient1->Disconnect();
+    has_sent();
+    ShowStatus("取消发送");
+    SendState().ReceiverDone = true;
+}
+
+// The current receiver counts as busy from the first attempt to reach it: a tick that comes
+// while the connection is still being made must not move on to the next one meanwhile.
+void Tfrm_Server::start_send() {
+    TSendState& s = SendState();
+    if (!ui::FileExists(s.SendFilePath)) {
+        ShowStatus("文件不存在，请重新选择！");
+        return;
+    }
+    const String address = s.ReceiverList[s.ReceiverIndex];
+    IdTCPClient1->SetHost(address);
+    IdTCPClient1->SetPort(ui::StrToInt(serverPort->GetText()));
+    s.ReceiverDone = false;
+    try {
+        IdTCPClient1->Disconnect();
+        IdTCPClient1->Connect();
+    } catch (const std::exception&) {
+        ShowStatus("连接到" + address + "出错");
+        s.ReceiverDone = true;
+    }
+}
+
+void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) {
+    EnterSendingState();
+    {
+        ui::TFileStream file(SendState().SendFilePath, ui::fmOpenRead);
+        const int64_t size = file.Size();
+        ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
+        ProgressBar1->SetPosition(0);
+        FileSendProtocol::SendHeader(*IdTCPClient1, size, fileUrl->GetText());
+        ShowStatus("正在发送给" + IdTCPClient1->Host());
+        FileSendProtocol::SendCycles(*IdTCPClient1, file,
+                                     [this](int n) { ProgressBar1->SetPosition(ProgressBar1->Position() + n); });
+    }
+    IdTCPClient1->Disconnect();
+    ShowSentStatus();
+}
+
+void Tfrm_Server::EnterSendingState() {
+    choiceFile->SetEnabled(false);
+    startSend->SetCaption(kCancel);
+    ShowStatus("进入发送队列,请不要关闭窗口");
+    SendState().ReceiverDone = false;
+}
+
+void Tfrm_Server::ShowSentStatus() {
+    ShowStatus(IdTCPClient1->Host() + "发送完毕");
+    SendState().ReceiverDone = true;
+}
+
+void Tfrm_Server::LoopTimerTimer(ui::TObject*) {
+    TSendState& s = SendState();
+    if (!s.ReceiverDone) return;
+    ++s.ReceiverIndex;
+    if (s.ReceiverIndex >= kReceiverListSize || s.ReceiverList[s.ReceiverIndex].empty())
+        has_sent();
+    else
+        start_send();
+}
+
+void Tfrm_Server::has_sent() {
+    running_ = false;
+    SendState().ReceiverIndex = 0;
+    ShowStatus("全部发送完毕");
+    LoopTimer->SetEnabled(false);
+    choiceFile->SetEnabled(true);
+    startSend->SetCaption(kSend);
+}
+
+}  // namespace console

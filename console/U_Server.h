@@ -1,0 +1,92 @@
+// The file-send window: the teacher picks one file and it goes to every listed student, one
+// after the other, each over a connection of its own to the student's receiver.
+#pragma once
+
+#include "net/tcpclient.h"
+
+#include <array>
+
+#include "ui/comctrls.h"
+#include "ui/buttons.h"
+#include "ui/dialogs.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+namespace console {
+
+// The platform's progress bar.
+class TProgressBar : public ui::TWinControl {
+    UI_CLASS()
+public:
+    explicit TProgressBar(ui::TComponent* owner);
+
+    int Max() const { return max_; }
+    void SetMax(int v);
+    int Position() const { return position_; }
+    void SetPosition(int v);
+
+protected:
+    void CreateParams(ui::TCreateParams& params) override;
+    void InitWnd() override;
+
+private:
+    int max_ = 100;
+    int position_ = 0;
+};
+
+constexpr int kReceiverListSize = 255;
+
+// What a send run works through. It belongs to the program, not to the window: it keeps its
+// values between openings.
+struct TSendState {
+    std::array<ui::String, kReceiverListSize> ReceiverList;  // ends at the first empty entry
+    int ReceiverIndex = 0;
+    bool ReceiverDone = false;  // the current receiver is over (sent or failed): move on
+    ui::String SendFilePath;
+};
+TSendState& SendState();
+
+class Tfrm_Server : public ui::TForm {
+    UI_CLASS()
+public:
+    explicit Tfrm_Server(ui::TComponent* owner);
+
+    ui::TLabel* Label1;
+    ui::TEdit* fileUrl;
+    ui::TSpeedButton* choiceFile;
+    ui::TButton* startSend;
+    ui::TLabel* Label2;
+    ui::TEdit* serverIP;
+    ui::TEdit* serverPort;
+    ui::TEdit* plusMsg;
+    ui::TStatusBar* StatusBar1;
+    TProgressBar* ProgressBar1;
+    ui::TOpenDialog* OpenDialog1;
+    net::TIdTCPClient* IdTCPClient1;
+    ui::TTimer* LoopTimer;
+
+    void FormShow(ui::TObject* sender);
+    void choiceFielClick(ui::TObject* sender);
+    void startSendClick(ui::TObject* sender);
+    void LoopTimerTimer(ui::TObject* sender);
+    void IdTCPClient1Connected(ui::TObject* sender);
+    void start_send();
+    void has_sent();
+    void EnterSendingState();
+    void ShowSentStatus();
+
+private:
+    void BuildComponents();
+    void BuildFileRow();
+    void BuildManualRow();
+    void BuildNonVisual();
+    void ReadReceiverList(const ui::String& path);
+    void EnterManualMode();
+    void ShowStatus(const ui::String& text);
+
+    // A run goes on until its last receiver or a cancel; a cancel during the first exchange
+    // must keep the run from starting its timer afterwards.
+    bool running_ = false;
+};
+
+}  // namespace console
