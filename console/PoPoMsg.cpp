@@ -1,9 +1,10 @@
 #include "PoPoMsg.h"
 
 #include <memory>
-#include <type_traits>
 
 #include "pictures.h"
+#include "ui/builder.h"
+#include "ui/gdiobjects.h"
 
 namespace console {
 
@@ -22,24 +23,8 @@ constexpr int kFadeMs = 1000;
 constexpr int kCornerEllipse = 4;
 constexpr int kSquareFrom = 11;  // below this line the window is a plain rectangle
 
-struct GdiObjectDeleter {
-    void operator()(void* h) const { DeleteObject(h); }
-};
-template <class Handle>
-using GdiPtr = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
-
-// Keeps a GDI object selected into a DC for the life of the guard.
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+using ui::GdiPtr;
+using ui::SelectGuard;
 
 // A bitmap of the screen's kind with a DC of its own, for drawing off the screen.
 class OffscreenBuffer {
@@ -60,15 +45,6 @@ private:
     GdiPtr<HBITMAP> bitmap_;
     HGDIOBJ old_;
 };
-
-template <class T>
-T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
 
 void NoticeFont(ui::TFont& font) {
     font.SetName("宋体");
@@ -93,32 +69,32 @@ void TPoPMsg::BuildComponents() {
     NoticeFont(Font());
     SetBounds(0, 0, 188, 76);
 
-    imgTitleBar = Make<ui::TImage>(this, this, "imgTitleBar", 0, 0, 188, 12);
+    imgTitleBar = ui::Make<ui::TImage>(this, this, "imgTitleBar", 0, 0, 188, 12);
     imgTitleBar->SetAlign(ui::alTop);
     imgTitleBar->SetCenter(true);
     imgTitleBar->SetTransparent(true);
     LoadBitmapPicture(imgTitleBar, "POPTITLEBAR");
-    imgTitleBarBG = Make<ui::TImage>(this, this, "imgTitleBarBG", 0, 0, 8, 12);
+    imgTitleBarBG = ui::Make<ui::TImage>(this, this, "imgTitleBarBG", 0, 0, 8, 12);
     imgTitleBarBG->SetVisible(false);
     LoadBitmapPicture(imgTitleBarBG, "POPTITLEBARBG");
-    imgShapeBG = Make<ui::TImage>(this, this, "imgShapeBG", 0, 12, 16, 64);
+    imgShapeBG = ui::Make<ui::TImage>(this, this, "imgShapeBG", 0, 12, 16, 64);
     imgShapeBG->SetVisible(false);
     LoadBitmapPicture(imgShapeBG, "POPSHAPEBG");
     BuildEdges();
 
-    Icon_id = Make<ui::TImage>(this, this, "Icon_id", 8, 54, 32, 32);
+    Icon_id = ui::Make<ui::TImage>(this, this, "Icon_id", 8, 54, 32, 32);
     Icon_id->SetAutoSize(true);
     Icon_id->SetCenter(true);
     Icon_id->SetTransparent(true);
     LoadBitmapPicture(Icon_id, "POPICON");
 
-    Title = Make<ui::TLabel>(this, this, "Title", 13, 20, 60, 12);
+    Title = ui::Make<ui::TLabel>(this, this, "Title", 13, 20, 60, 12);
     NoticeFont(Title->Font());
     Title->Font().SetStyle(ui::fsBold);
     Title->Font().SetColor(ui::clNavy);
     Title->SetTransparent(true);
 
-    MessageText = Make<ui::TLabel>(this, this, "MessageText", 45, 39, 133, 38);
+    MessageText = ui::Make<ui::TLabel>(this, this, "MessageText", 45, 39, 133, 38);
     MessageText->SetAutoSize(false);
     NoticeFont(MessageText->Font());
     MessageText->SetWordWrap(true);
@@ -126,7 +102,7 @@ void TPoPMsg::BuildComponents() {
     MessageText->SetShowAccelChar(false);
     MessageText->SetCursor(ui::crHandPoint);
 
-    ImgClose = Make<ui::TImage>(this, this, "ImgClose", 175, 22, 9, 9);
+    ImgClose = ui::Make<ui::TImage>(this, this, "ImgClose", 175, 22, 9, 9);
     ImgClose->SetStretch(true);
     ImgClose->SetTransparent(true);
     ImgClose->SetCursor(ui::crHandPoint);
@@ -151,7 +127,7 @@ void TPoPMsg::BuildEdges() {
     const Edge edges[] = {{Label12, "Label12", ui::alLeft}, {Label11, "Label11", ui::alBottom},
                           {Label13, "Label13", ui::alRight}};
     for (const Edge& e : edges) {
-        e.label = Make<ui::TLabel>(this, this, e.name, 0, 0, 3, 3);
+        e.label = ui::Make<ui::TLabel>(this, this, e.name, 0, 0, 3, 3);
         e.label->SetAutoSize(false);
         e.label->SetColor(kEdgeColor);
         e.label->SetAlign(e.align);

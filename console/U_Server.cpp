@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "filetransfer.h"
+#include "ui/builder.h"
 #include "ui/sysutils.h"
 
 namespace console {
@@ -15,23 +16,6 @@ namespace {
 
 constexpr char kSend[] = "发送";
 constexpr char kCancel[] = "取消";
-
-template <class T>
-T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
-
-void InitProgressClass() {
-    static const bool ready = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    if (!ready) throw ui::EOutOfResources("Cannot initialise the progress bar class");
-}
 
 // A yellow folder on the button's transparent colour (its bottom-left pixel).
 void SetOpenFileGlyph(ui::TSpeedButton* button) {
@@ -48,37 +32,6 @@ void SetOpenFileGlyph(ui::TSpeedButton* button) {
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- TProgressBar
-
-UI_DEFINE_CLASS(TProgressBar, ui::TWinControl::StaticClass(),
-                ui::PropInt<TProgressBar>("Max", &TProgressBar::Max, &TProgressBar::SetMax),
-                ui::PropInt<TProgressBar>("Position", &TProgressBar::Position, &TProgressBar::SetPosition))
-
-TProgressBar::TProgressBar(ui::TComponent* owner) : ui::TWinControl(owner) {}
-
-void TProgressBar::CreateParams(ui::TCreateParams& params) {
-    InitProgressClass();
-    TWinControl::CreateParams(params);
-    params.BaseClassName = PROGRESS_CLASSA;
-}
-
-void TProgressBar::InitWnd() {
-    TWinControl::InitWnd();
-    SendMessageA(WindowHandle(), PBM_SETRANGE32, 0, max_);
-    SendMessageA(WindowHandle(), PBM_SETPOS, position_, 0);
-}
-
-void TProgressBar::SetMax(int v) {
-    max_ = std::max(v, 0);
-    position_ = std::min(position_, max_);
-    if (HWND h = WindowHandle()) SendMessageA(h, PBM_SETRANGE32, 0, max_);
-}
-
-void TProgressBar::SetPosition(int v) {
-    position_ = std::clamp(v, 0, max_);
-    if (HWND h = WindowHandle()) SendMessageA(h, PBM_SETPOS, position_, 0);
-}
 
 // ---------------------------------------------------------------- send state
 
@@ -112,18 +65,18 @@ void Tfrm_Server::BuildComponents() {
 }
 
 void Tfrm_Server::BuildFileRow() {
-    Label1 = Make<ui::TLabel>(this, this, "Label1", 6, 13, 42, 12);
+    Label1 = ui::Make<ui::TLabel>(this, this, "Label1", 6, 13, 42, 12);
     Label1->SetCaption("文件名:");
-    fileUrl = Make<ui::TEdit>(this, this, "fileUrl", 48, 8, 146, 23);
+    fileUrl = ui::Make<ui::TEdit>(this, this, "fileUrl", 48, 8, 146, 23);
     fileUrl->SetReadOnly(true);
     fileUrl->SetColor(ui::clWhite);
     fileUrl->Font().SetName("宋体");
     fileUrl->Font().SetHeight(-16);
     fileUrl->Font().SetStyle(ui::fsBold);
-    choiceFile = Make<ui::TSpeedButton>(this, this, "choiceFile", 197, 8, 23, 22);
+    choiceFile = ui::Make<ui::TSpeedButton>(this, this, "choiceFile", 197, 8, 23, 22);
     SetOpenFileGlyph(choiceFile);
     choiceFile->OnClick = [this](ui::TObject* s) { choiceFielClick(s); };
-    startSend = Make<ui::TButton>(this, this, "startSend", 222, 7, 68, 23);
+    startSend = ui::Make<ui::TButton>(this, this, "startSend", 222, 7, 68, 23);
     startSend->SetCaption(kSend);
     startSend->SetEnabled(false);
     startSend->OnClick = [this](ui::TObject* s) { startSendClick(s); };
@@ -131,25 +84,25 @@ void Tfrm_Server::BuildFileRow() {
 
 // The receiver typed by hand, for a window opened without a list of receivers.
 void Tfrm_Server::BuildManualRow() {
-    Label2 = Make<ui::TLabel>(this, this, "Label2", 5, 38, 42, 12);
+    Label2 = ui::Make<ui::TLabel>(this, this, "Label2", 5, 38, 42, 12);
     Label2->SetCaption("接收端:");
     Label2->SetVisible(false);
-    serverIP = Make<ui::TEdit>(this, this, "serverIP", 48, 32, 130, 23);
+    serverIP = ui::Make<ui::TEdit>(this, this, "serverIP", 48, 32, 130, 23);
     serverIP->SetMaxLength(15);
     serverIP->SetVisible(false);
-    serverPort = Make<ui::TEdit>(this, this, "serverPort", 180, 32, 40, 23);
+    serverPort = ui::Make<ui::TEdit>(this, this, "serverPort", 180, 32, 40, 23);
     serverPort->SetMaxLength(4);
     serverPort->SetText("9925");
     serverPort->SetVisible(false);
-    plusMsg = Make<ui::TEdit>(this, this, "plusMsg", 222, 32, 68, 23);
+    plusMsg = ui::Make<ui::TEdit>(this, this, "plusMsg", 222, 32, 68, 23);
     plusMsg->SetReadOnly(true);
     plusMsg->SetVisible(false);
 }
 
 void Tfrm_Server::BuildNonVisual() {
-    StatusBar1 = Make<ui::TStatusBar>(this, this, "StatusBar1", 0, 55, 297, 19);
+    StatusBar1 = ui::Make<ui::TStatusBar>(this, this, "StatusBar1", 0, 55, 297, 19);
     StatusBar1->SetSimplePanel(true);
-    ProgressBar1 = Make<TProgressBar>(this, this, "ProgressBar1", 0, 39, 297, 16);
+    ProgressBar1 = ui::Make<ui::TProgressBar>(this, this, "ProgressBar1", 0, 39, 297, 16);
     ProgressBar1->SetAlign(ui::alBottom);
 
     OpenDialog1 = new ui::TOpenDialog(this);
@@ -167,12 +120,7 @@ void Tfrm_Server::BuildNonVisual() {
     LoopTimer->OnTimer = [this](ui::TObject* s) { LoopTimerTimer(s); };
 }
 
-// The window text of the bar follows the status too: a simple bar does not show it, but tools
-// that read windows from outside (screen readers, the end-to-end tests) see only that.
-void Tfrm_Server::ShowStatus(const String& text) {
-    StatusBar1->SetSimpleText(text);
-    StatusBar1->SetText(text);
-}
+void Tfrm_Server::ShowStatus(const String& text) { StatusBar1->SetSimpleText(text); }
 
 // Every opening starts a run from the first receiver of a fresh list: what an earlier
 // opening listed, or how far it got, is not carried over.

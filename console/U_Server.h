@@ -7,32 +7,13 @@
 #include <array>
 
 #include "ui/comctrls.h"
+#include "ui/progressbar.h"
 #include "ui/buttons.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 
 namespace console {
-
-// The platform's progress bar.
-class TProgressBar : public ui::TWinControl {
-    UI_CLASS()
-public:
-    explicit TProgressBar(ui::TComponent* owner);
-
-    int Max() const { return max_; }
-    void SetMax(int v);
-    int Position() const { return position_; }
-    void SetPosition(int v);
-
-protected:
-    void CreateParams(ui::TCreateParams& params) override;
-    void InitWnd() override;
-
-private:
-    int max_ = 100;
-    int position_ = 0;
-};
 
 constexpr int kReceiverListSize = 255;
 
@@ -60,7 +41,7 @@ public:
     ui::TEdit* serverPort;
     ui::TEdit* plusMsg;
     ui::TStatusBar* StatusBar1;
-    TProgressBar* ProgressBar1;
+    ui::TProgressBar* ProgressBar1;
     ui::TOpenDialog* OpenDialog1;
     net::TIdTCPClient* IdTCPClient1;
     ui::TTimer* LoopTimer;

@@ -6,6 +6,7 @@
 
 #include "pictures.h"
 #include "setting.h"
+#include "ui/builder.h"
 
 namespace console {
 
@@ -21,22 +22,6 @@ constexpr char kAboutText[] =
     "Dudozuv电子教室教师端3.0\r"
     "Dudozuv电子教室 版权所有\r"
     "本软件受著作权法保护，未经 Dudozuv 书面许可，不得复制、修改或传播。";
-
-template <class T>
-T* Make(ui::TComponent* owner, ui::TWinControl* parent, const char* name, int l, int t, int w, int h) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetBounds(l, t, w, h);
-    c->SetParent(parent);
-    return c;
-}
-
-template <class T>
-T* MakeComponent(ui::TComponent* owner, const char* name) {
-    auto* c = new T(owner);
-    c->SetName(name);
-    return c;
-}
 
 }  // namespace
 
@@ -54,11 +39,11 @@ void TForm1::BuildComponents() {
     SetPosition(ui::poScreenCenter);
     SetClientSize(722, 520);
 
-    Panel1 = Make<ui::TPanel>(this, this, "Panel1", 6, 5, 710, 513);
+    Panel1 = ui::Make<ui::TPanel>(this, this, "Panel1", 6, 5, 710, 513);
     Panel1->SetBevelOuter(ui::bvNone);
-    Image1 = Make<ui::TImage>(this, Panel1, "Image1", -6, -5, 722, 520);
+    Image1 = ui::Make<ui::TImage>(this, Panel1, "Image1", -6, -5, 722, 520);
     LoadJpegPicture(Image1, "MAINBACK");
-    Image2 = Make<ui::TImage>(this, Panel1, "Image2", 0, 0, 711, 25);
+    Image2 = ui::Make<ui::TImage>(this, Panel1, "Image2", 0, 0, 711, 25);
     LoadJpegPicture(Image2, "MAINTITLE");
     BuildTitleRow();
     BuildCommandButtons();
@@ -72,13 +57,13 @@ void TForm1::BuildComponents() {
 }
 
 void TForm1::BuildTitleRow() {
-    Label2 = Make<ui::TLabel>(this, Panel1, "Label2", 44, 6, 200, 14);
+    Label2 = ui::Make<ui::TLabel>(this, Panel1, "Label2", 44, 6, 200, 14);
     Label2->SetCaption("Dudozuv电子教室教师端6.0 ");
     Label2->Font().SetColor(ui::clWhite);
     Label2->Font().SetStyle(ui::fsBold);
     Label2->SetTransparent(true);
 
-    Label4 = Make<ui::TLabel>(this, Panel1, "Label4", 502, 6, 52, 14);
+    Label4 = ui::Make<ui::TLabel>(this, Panel1, "Label4", 502, 6, 52, 14);
     Label4->SetCaption("打开菜单");
     Label4->Font().SetColor(ui::clWhite);
     Label4->SetTransparent(true);
@@ -99,7 +84,7 @@ void TForm1::BuildTitleRow() {
         {closeBtn, "closeBtn", 688, 21, "X", "关闭"},
     };
     for (const Flat& f : flats) {
-        f.button = Make<ui::TSpeedButton>(this, Panel1, f.name, f.left, 2, f.width, 21);
+        f.button = ui::Make<ui::TSpeedButton>(this, Panel1, f.name, f.left, 2, f.width, 21);
         f.button->SetCaption(f.caption);
         f.button->SetHint(f.hint);
         f.button->SetShowHint(true);
@@ -131,7 +116,7 @@ void TForm1::BuildCommandButtons() {
     };
     int i = 0;
     for (const Command& c : commands) {
-        c.button = Make<ui::TButton>(this, Panel1, c.name, i % 2 ? 195 : 8, 35 + (i / 2) * 37, 160, 30);
+        c.button = ui::Make<ui::TButton>(this, Panel1, c.name, i % 2 ? 195 : 8, 35 + (i / 2) * 37, 160, 30);
         c.button->SetCaption(c.caption);
         c.button->SetEnabled(c.enabled);
         ++i;
@@ -141,17 +126,17 @@ void TForm1::BuildCommandButtons() {
 }
 
 void TForm1::BuildLogAndSeats() {
-    GroupBox1 = Make<ui::TGroupBox>(this, Panel1, "GroupBox1", 368, 30, 337, 147);
+    GroupBox1 = ui::Make<ui::TGroupBox>(this, Panel1, "GroupBox1", 368, 30, 337, 147);
     GroupBox1->SetCaption("日志");
-    memo1 = Make<ui::TRichEdit>(this, GroupBox1, "memo1", 8, 16, 320, 123);
+    memo1 = ui::Make<ui::TRichEdit>(this, GroupBox1, "memo1", 8, 16, 320, 123);
     memo1->SetReadOnly(true);
     memo1->SetScrollBars(ui::ssVertical);
 
-    ScrollBox1 = Make<ui::TScrollBox>(this, Panel1, "ScrollBox1", 8, 192, 697, 292);
-    listPanel = Make<ui::TPanel>(this, ScrollBox1, "listPanel", 0, 0, 689, 288);
+    ScrollBox1 = ui::Make<ui::TScrollBox>(this, Panel1, "ScrollBox1", 8, 192, 697, 292);
+    listPanel = ui::Make<ui::TPanel>(this, ScrollBox1, "listPanel", 0, 0, 689, 288);
     listPanel->SetBevelOuter(ui::bvNone);
 
-    StatusBar1 = Make<ui::TStatusBar>(this, Panel1, "StatusBar1", 0, 494, 710, 19);
+    StatusBar1 = ui::Make<ui::TStatusBar>(this, Panel1, "StatusBar1", 0, 494, 710, 19);
     StatusBar1->SetSimplePanel(true);
 }
 
@@ -169,17 +154,17 @@ void TForm1::BuildNonVisual() {
         {shutTimer, "shutTimer", 1000, false},
     };
     for (const Clock& c : clocks) {
-        c.timer = MakeComponent<ui::TTimer>(this, c.name);
+        c.timer = ui::MakeComponent<ui::TTimer>(this, c.name);
         c.timer->SetInterval(c.interval);
         c.timer->SetEnabled(c.enabled);
     }
 
-    hTrayIcon1 = MakeComponent<ThTrayIcon>(this, "hTrayIcon1");
-    EaPopup = MakeComponent<TEaPopup>(this, "EaPopup");
+    hTrayIcon1 = ui::MakeComponent<ThTrayIcon>(this, "hTrayIcon1");
+    EaPopup = ui::MakeComponent<TEaPopup>(this, "EaPopup");
     EaPopup->SetMessages("消息内容");
     EaPopup->SetPopHeight(80);
     EaPopup->SetPopWidth(200);
-    OpenDialog1 = MakeComponent<ui::TOpenDialog>(this, "OpenDialog1");
+    OpenDialog1 = ui::MakeComponent<ui::TOpenDialog>(this, "OpenDialog1");
     OpenDialog1->SetFilter("日志文件(*.log)|*.log|所有文件(*.*)|*.*");
 }
 
@@ -190,8 +175,8 @@ void TForm1::BuildMenus() {
         const char* name;
         const char* caption;
     };
-    PopupMenu1 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu1");
-    PopupMenu2 = MakeComponent<ui::TPopupMenu>(this, "PopupMenu2");
+    PopupMenu1 = ui::MakeComponent<ui::TPopupMenu>(this, "PopupMenu1");
+    PopupMenu2 = ui::MakeComponent<ui::TPopupMenu>(this, "PopupMenu2");
     const Item items[] = {
         {PopupMenu1, N1, "N1", "关闭此机"},     {PopupMenu1, N2, "N2", "查看屏幕"},
         {PopupMenu1, N10, "N10", "学生演示"},   {PopupMenu2, N6, "N6", "显示/隐藏窗口"},
@@ -200,7 +185,7 @@ void TForm1::BuildMenus() {
         {PopupMenu2, N4, "N4", "退出教师端"},
     };
     for (const Item& it : items) {
-        it.item = MakeComponent<ui::TMenuItem>(this, it.name);
+        it.item = ui::MakeComponent<ui::TMenuItem>(this, it.name);
         it.item->SetCaption(it.caption);
         it.menu->Items().Add(it.item);
     }

@@ -8,4 +8,4 @@
 # in a sandbox of its own.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-exec bash "$repo/scripts/sandbox.sh" /usr/bin/python3 "$repo/scripts/bench_transfer.py" "${1:-256}"
+exec bash "$repo/scripts/sandbox.sh" /usr/bin/python3 "$repo/scripts/bench-transfer.py" "${1:-256}"

@@ -15,15 +15,12 @@ void LoadRichEditLibrary() {
     if (!library) throw EOutOfResources("Cannot load riched20.dll");
 }
 
-void InitCommonBars() {
-    static const bool ready = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    if (!ready) throw EOutOfResources("Cannot initialise the common controls");
-}
-
 }  // namespace
+
+void InitCommonControlClasses(DWORD classes) {
+    INITCOMMONCONTROLSEX icc{sizeof icc, classes};
+    if (!InitCommonControlsEx(&icc)) throw EOutOfResources("Cannot initialise the common controls");
+}
 
 // ---------------------------------------------------------------- TRichEdit
 
@@ -165,7 +162,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
 }
 
 void TStatusBar::CreateParams(TCreateParams& params) {
-    InitCommonBars();
+    InitCommonControlClasses(ICC_BAR_CLASSES);
     TWinControl::CreateParams(params);
     params.BaseClassName = STATUSCLASSNAMEA;
     // Our alignment places the bar; left to itself it would move to wherever it likes.
@@ -183,9 +180,12 @@ void TStatusBar::SetSimplePanel(bool v) {
     if (HWND h = WindowHandle()) SendMessageA(h, SB_SIMPLE, v, 0);
 }
 
+// The window text follows too: a simple bar does not show it, but tools that read windows
+// from outside (screen readers, the end-to-end tests) see only that.
 void TStatusBar::SetSimpleText(const String& s) {
     simpleText_ = s;
     if (HWND h = WindowHandle()) SendMessageA(h, SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(s.c_str()));
+    SetText(s);
 }
 
 }  // namespace ui

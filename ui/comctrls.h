@@ -6,6 +6,9 @@
 
 namespace ui {
 
+// Makes the platform's common-control window classes of `classes` (ICC_ flags) available.
+void InitCommonControlClasses(DWORD classes);
+
 // A multi-line rich edit, used as plain text lines. The lines can be read and changed before
 // the window exists; they are kept until it is made and taken back when it goes.
 class TRichEdit : public TCustomEdit {

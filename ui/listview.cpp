@@ -4,17 +4,11 @@
 
 #include <algorithm>
 
+#include "comctrls.h"
+
 namespace ui {
 
 namespace {
-
-void InitListViewClasses() {
-    static const bool ready = [] {
-        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
-        return InitCommonControlsEx(&icc) != FALSE;
-    }();
-    if (!ready) throw EOutOfResources("Cannot initialise the list view");
-}
 
 // The platform counts state pictures from 1, 0 meaning none.
 UINT StateBits(int stateIndex) { return INDEXTOSTATEIMAGEMASK(UINT(stateIndex + 1)); }
@@ -68,7 +62,7 @@ TListView::TListView(TComponent* owner) : TWinControl(owner) {
 TListView::~TListView() { DestroyHandle(); }
 
 void TListView::CreateParams(TCreateParams& params) {
-    InitListViewClasses();
+    InitCommonControlClasses(ICC_LISTVIEW_CLASSES);
     TWinControl::CreateParams(params);
     params.BaseClassName = WC_LISTVIEWA;
     params.Caption.clear();

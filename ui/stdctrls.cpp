@@ -3,29 +3,9 @@
 #include <cctype>
 #include <memory>
 
+#include "gdiobjects.h"
+
 namespace ui {
-
-namespace {
-
-struct ScreenDcDeleter {
-    void operator()(HDC dc) const { ReleaseDC(nullptr, dc); }
-};
-using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcDeleter>;
-
-// Keeps a GDI object selected into a DC for the life of the guard.
-class SelectGuard {
-public:
-    SelectGuard(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
-    ~SelectGuard() { SelectObject(dc_, old_); }
-    SelectGuard(const SelectGuard&) = delete;
-    SelectGuard& operator=(const SelectGuard&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
-
-}  // namespace
 
 UINT AlignmentFlag(TAlignment a) {
     switch (a) {

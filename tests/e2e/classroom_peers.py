@@ -7,8 +7,6 @@ import socket
 import threading
 import time
 
-import pytest
-
 from lib.harness import wait_for
 
 COMMAND_PORT = 230
@@ -243,14 +241,6 @@ class Console:
             return None, False
         self.answer(IDNO)
         return text.split("【", 1)[1].split("】", 1)[0], True
-
-
-@pytest.fixture
-def recorder(repo):
-    exe = repo / "build" / "tests" / "recorder.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
 
 
 def install_double(recorder, program_dir, name):

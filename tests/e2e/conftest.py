@@ -101,6 +101,16 @@ def program_dir(dist, tmp_path):
 
 
 @pytest.fixture(scope="session")
+def recorder(repo):
+    """The stand-in for outside programs: copied into a program folder under a program's name,
+    it records each command line it is started with in NAME.log beside itself."""
+    exe = repo / "build" / "tests" / "recorder.exe"
+    if not exe.is_file():
+        pytest.fail(f"{exe} is missing: build first")
+    return exe
+
+
+@pytest.fixture(scope="session")
 def probe(repo):
     exe = Path(os.environ.get("WINPROBE", repo / "build" / "tests" / "e2e" / "winprobe.exe"))
     if not exe.is_file():

@@ -2,7 +2,7 @@
 from their own addresses, announce themselves, take seats, leave and come back."""
 import pytest
 
-from classroom_peers import (APP_TITLE, IDOK, Console, Student, extra_addresses, install_double, recorder,
+from classroom_peers import (APP_TITLE, IDOK, Console, Student, extra_addresses, install_double,
                              remove_addresses, reply, write_settings)
 from lib.harness import wait_for
 

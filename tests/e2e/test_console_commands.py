@@ -19,14 +19,6 @@ OFFLINE_SCREEN = (0x4A, 0x52, 0x60)
 NOTICE_SIZE = (188, 76)
 
 
-@pytest.fixture
-def recorder(repo):
-    exe = repo / "build" / "tests" / "recorder.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
-
-
 def start_console(wine, probe, program_dir):
     proc = wine.start(program_dir / "teacher.exe")
     main = probe.wait_window(pid=proc.pid, title="教师端", cls="TForm1", timeout=30)

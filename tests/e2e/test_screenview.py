@@ -2,7 +2,7 @@
 asked for, shown by the view program and given back when the view ends."""
 import pytest
 
-from classroom_peers import (Console, ScreenPeer, Student, install_double, recorder, reply)
+from classroom_peers import (Console, ScreenPeer, Student, install_double, reply)
 from lib.harness import wait_for
 
 

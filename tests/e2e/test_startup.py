@@ -25,14 +25,6 @@ SET_BUTTON = (612 + 25, 2 + 10)
 CLOSE_BUTTON = (688 + 10, 2 + 10)
 
 
-@pytest.fixture
-def recorder(repo):
-    exe = repo / "build" / "tests" / "recorder.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
-
-
 def start_console(wine, probe, program_dir):
     proc = wine.start(program_dir / "teacher.exe")
     main = probe.wait_window(pid=proc.pid, title="教师端", cls="TForm1", timeout=30)

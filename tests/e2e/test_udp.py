@@ -2,8 +2,7 @@
 each classroom command twice, a second apart."""
 import pytest
 
-from classroom_peers import (IDYES, Console, Student, UdpListener, install_double, recorder,
-                             reply)
+from classroom_peers import (IDYES, Console, Student, UdpListener, install_double, reply)
 from lib.harness import wait_for
 
 

@@ -42,28 +42,8 @@ public:
         RemoveDirectoryA(path_.c_str());
     }
     const std::string& Path() const { return path_; }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA((path_ + "*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
-        return names;
-    }
-    std::string Read(const std::string& name) const {
-        HANDLE h = CreateFileA((path_ + name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        std::string s(GetFileSize(h, nullptr), '\0');
-        DWORD n = 0;
-        ReadFile(h, s.data(), DWORD(s.size()), &n, nullptr);
-        CloseHandle(h);
-        s.resize(n);
-        return s;
-    }
+    std::vector<std::string> Names() const { return testing::FileNames(path_); }
+    std::string Read(const std::string& name) const { return testing::ReadFileBytes(path_ + name); }
 
 private:
     void Empty() const {

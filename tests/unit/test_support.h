@@ -13,6 +13,32 @@
 
 namespace testing {
 
+// The bytes of a file, or "<missing>" when it cannot be opened.
+inline ui::String ReadFileBytes(const ui::String& path) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "<missing>";
+    ui::String s(GetFileSize(h, nullptr), '\0');
+    DWORD n = 0;
+    ReadFile(h, s.data(), DWORD(s.size()), &n, nullptr);
+    CloseHandle(h);
+    s.resize(n);
+    return s;
+}
+
+// The names of the files (not folders) in a folder whose path ends in '\\'.
+inline std::vector<ui::String> FileNames(const ui::String& folder) {
+    std::vector<ui::String> names;
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return names;
+}
+
 // The folder of the test program, which the console takes as its program folder. Files put
 // here are removed again when the test ends.
 class ProgramFolder {
@@ -35,15 +61,7 @@ public:
     void Remove(const ui::String& name) { Put(name, nullptr); }
     ui::String Read(const ui::String& name) const {
         touched_.push_back(name);
-        HANDLE h = CreateFileA((path_ + name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return "<missing>";
-        ui::String s(GetFileSize(h, nullptr), '\0');
-        DWORD n = 0;
-        ReadFile(h, s.data(), DWORD(s.size()), &n, nullptr);
-        CloseHandle(h);
-        s.resize(n);
-        return s;
+        return ReadFileBytes(path_ + name);
     }
 
 private:

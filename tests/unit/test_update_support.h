@@ -85,17 +85,7 @@ public:
     }
 
     // The names of the files in update\.
-    std::vector<ui::String> UpdateFiles() const {
-        std::vector<ui::String> names;
-        WIN32_FIND_DATAA found;
-        HANDLE h = FindFirstFileA(Path("update\\*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
-        return names;
-    }
+    std::vector<ui::String> UpdateFiles() const { return testing::FileNames(Path("update\\")); }
 
     // The installing program, played by the recorder of the test build.
     void Installer() {
