@@ -53,7 +53,12 @@ void TEaPopup::ShowPopup(const ui::String& title, const ui::String& text, int se
     TPoPMsg* notice = NewNotice();
     const RECT work = ui::Screen->WorkAreaRect();
     const int slot = FirstFreeSlot();
-    if (slot < 0) return;
+    if (slot < 0) {
+        // With every place taken the notice is not shown; kept until the program ends, each
+        // one of a busy lesson would add to what the console holds.
+        delete notice;
+        return;
+    }
     const int top = slot % kSlotsPerColumn == 0 ? work.bottom + 2 : PopupSlots[slot - 1].top + 1;
     const int left = work.right - popWidth_ - 2 - (slot / kSlotsPerColumn) * popWidth_ - 2;
     notice->SetBounds(left, top, notice->Width(), notice->Height());

@@ -34,6 +34,13 @@ int Grow(TPoPMsg* notice) {
 
 RECT WorkArea() { return ui::Screen->WorkAreaRect(); }
 
+int VisibleNotices(const TEaPopup& popup) {
+    int n = 0;
+    for (ui::TComponent* c : popup.Components())
+        if (auto* notice = dynamic_cast<TPoPMsg*>(c); notice && notice->Visible()) ++n;
+    return n;
+}
+
 // What the notice paints, as the system would ask for it when fading.
 COLORREF PaintedPixel(TPoPMsg* notice, int x, int y) {
     ui::TBitmap picture;
@@ -138,13 +145,11 @@ TEST_CASE("with all 31 places taken the 32nd notice does not appear") {
     CHECK(last->Left() == WorkArea().right - 204 - 6 * 200);
     CHECK(last->Top() == WorkArea().bottom + 2);
 
+    const int windows = VisibleNotices(popup);
     popup.ShowPopup(kTitle, "第32条", 3);
-    TPoPMsg* extra = popup.LastPopup();
-    REQUIRE(extra != nullptr);
-    CHECK(popup.ComponentCount() == 32);
-    CHECK(extra->SlotIndex == -1);
-    CHECK_FALSE(extra->Visible());
-    CHECK_FALSE(extra->HandleAllocated());
+    CHECK(popup.ComponentCount() == 31);
+    CHECK(popup.LastPopup() == nullptr);
+    CHECK(VisibleNotices(popup) == windows);
 }
 
 TEST_CASE("a stay of 0 or less lasts 5 seconds") {
