@@ -108,23 +108,21 @@ class UdpListener:
         self.sock.close()
 
 
-class ScreenPeer:
-    """A student program's screen request channel: answers every request line with `answer`
-    and keeps the lines it was sent."""
+class PeerListener:
+    """A student program's listening port on its own classroom address: accepts connections on
+    a thread of its own and hands each to `serve` until it is closed."""
 
-    def __init__(self, classroom, address, answer):
-        self.answer = answer
-        self.requests = []
+    def __init__(self, classroom, address, port):
         self.listener = classroom.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind((address, SCREEN_PORT))
+        self.listener.bind((address, port))
         self.listener.listen(4)
         self.listener.settimeout(0.2)
         self.running = True
-        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread = threading.Thread(target=self._accept, daemon=True)
         self.thread.start()
 
-    def _serve(self):
+    def _accept(self):
         while self.running:
             try:
                 conn, _ = self.listener.accept()
@@ -133,21 +131,37 @@ class ScreenPeer:
             except OSError:
                 return
             with conn:
-                conn.settimeout(10)
-                line = b""
-                while not line.endswith(b"\n"):
-                    chunk = conn.recv(1)
-                    if not chunk:
-                        break
-                    line += chunk
-                self.requests.append(line)
-                conn.sendall(self.answer + b"\r\n")
-                conn.recv(1)
+                self.serve(conn)
+
+    def serve(self, conn):
+        raise NotImplementedError
 
     def close(self):
         self.running = False
         self.thread.join(5)
         self.listener.close()
+
+
+class ScreenPeer(PeerListener):
+    """A student program's screen request channel: answers every request line with `answer`
+    and keeps the lines it was sent."""
+
+    def __init__(self, classroom, address, answer):
+        self.answer = answer
+        self.requests = []
+        super().__init__(classroom, address, SCREEN_PORT)
+
+    def serve(self, conn):
+        conn.settimeout(10)
+        line = b""
+        while not line.endswith(b"\n"):
+            chunk = conn.recv(1)
+            if not chunk:
+                break
+            line += chunk
+        self.requests.append(line)
+        conn.sendall(self.answer + b"\r\n")
+        conn.recv(1)
 
 
 class Console:

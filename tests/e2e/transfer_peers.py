@@ -4,9 +4,9 @@ and the teacher's hand on the file-send window."""
 import hashlib
 import re
 import socket
-import threading
 import time
 
+from classroom_peers import PeerListener
 from lib.harness import wait_for, winpath
 
 UPLOAD_PORT = 9925
@@ -100,7 +100,7 @@ def final_name(program_dir, student, name, timeout=10):
     return wait_for(renamed, timeout, interval=0.05, what=f"{name} renamed for {student}")
 
 
-class StudentReceiver:
+class StudentReceiver(PeerListener):
     """A student program's receiver on `address`:9926: takes every file sent to it. With
     `stall` it stops answering after the first chunk, as a student PC that hangs."""
 
@@ -109,30 +109,15 @@ class StudentReceiver:
         self.stall = stall
         self.files = []          # (header, data) of each completed file
         self.connections = 0
-        self.listener = classroom.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        self.listener.bind((address, STUDENT_PORT))
-        self.listener.listen(4)
-        self.listener.settimeout(0.2)
-        self.running = True
-        self.thread = threading.Thread(target=self._serve, daemon=True)
-        self.thread.start()
+        super().__init__(classroom, address, STUDENT_PORT)
 
-    def _serve(self):
-        while self.running:
-            try:
-                conn, _ = self.listener.accept()
-            except socket.timeout:
-                continue
-            except OSError:
-                return
-            self.connections += 1
-            with conn:
-                conn.settimeout(30)
-                try:
-                    self._receive(conn)
-                except (OSError, ConnectionError, ValueError):
-                    pass
+    def serve(self, conn):
+        self.connections += 1
+        conn.settimeout(30)
+        try:
+            self._receive(conn)
+        except (OSError, ConnectionError, ValueError):
+            pass
 
     def _receive(self, conn):
         header = _line(conn)
@@ -158,11 +143,6 @@ class StudentReceiver:
             conn.sendall(b"CONTINUE\r\n")
             if _line(conn).upper() != b"CONTINUE":
                 return
-
-    def close(self):
-        self.running = False
-        self.thread.join(5)
-        self.listener.close()
 
 
 def _descends(windows, window, ancestor):
