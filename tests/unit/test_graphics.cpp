@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
 #include "ui/graphics.h"
 #include "ui/imglist.h"
 #include "ui/sysutils.h"
@@ -14,20 +15,10 @@ using namespace ui;
 
 namespace {
 
-// The pictures live in the source tree; __FILE__ tells where it is. Under Wine a Unix path is
-// reached through drive Z:.
-String SourcePath(const String& relative) {
-    String file = __FILE__;
-    for (int i = 0; i < 3; ++i) file = file.substr(0, file.find_last_of("/\\"));
-    String path = file + "/" + relative;
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
+using testing::RepoPath;
 
 std::vector<uint8_t> ReadSourceFile(const char* relative) {
-    TFileStream f(SourcePath(relative), fmOpenRead | fmShareDenyWrite);
+    TFileStream f(RepoPath(relative), fmOpenRead | fmShareDenyWrite);
     std::vector<uint8_t> data(size_t(f.Size()));
     f.ReadBuffer(data.data(), int(data.size()));
     return data;
@@ -232,7 +223,7 @@ TEST_CASE("the main window's pictures decode at their size and colours") {
         CAPTURE(c.file);
         CAPTURE(c.y);
         TJPEGImage jpeg;
-        TFileStream f(SourcePath(c.file), fmOpenRead | fmShareDenyWrite);
+        TFileStream f(RepoPath(c.file), fmOpenRead | fmShareDenyWrite);
         jpeg.LoadFromStream(f);
         CHECK(jpeg.Width() == c.w);
         CHECK(jpeg.Height() == c.h);

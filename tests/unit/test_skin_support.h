@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "skin/skinread.h"
+#include "test_support.h"
 #include "ui/classes.h"
 #include "ui/graphics.h"
 #include "ui/sysutils.h"
@@ -24,16 +25,7 @@ namespace skintest {
 using skin::Bytes;
 using ui::String;
 
-// A path below the repository's folder, as Wine reaches it (through drive Z:).
-inline String RepoPath(const String& relative) {
-    String file = __FILE__;
-    for (int i = 0; i < 3; ++i) file = file.substr(0, file.find_last_of("/\\"));
-    String path = file + "/" + relative;
-    if (!path.empty() && path[0] == '/') path = "Z:" + path;
-    for (char& c : path)
-        if (c == '/') c = '\\';
-    return path;
-}
+using testing::RepoPath;
 
 // The reference data made outside the project, beside the repository.
 inline String FixturePath(const String& relative) {

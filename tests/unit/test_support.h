@@ -13,6 +13,18 @@
 
 namespace testing {
 
+// A path below the repository's folder, as Wine reaches it (through drive Z:). The source
+// tree is where this header stands, which __FILE__ tells.
+inline ui::String RepoPath(const ui::String& relative) {
+    ui::String file = __FILE__;
+    for (int i = 0; i < 3; ++i) file = file.substr(0, file.find_last_of("/\\"));
+    ui::String path = file + "/" + relative;
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
 // The bytes of a file, or "<missing>" when it cannot be opened.
 inline ui::String ReadFileBytes(const ui::String& path) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
