@@ -733,6 +733,13 @@ void TWinControl::DefaultHandler(TMessage& m) {
     m.Result = CallWindowProcA(defWndProc_ ? defWndProc_ : DefWindowProcA, handle_, m.Msg, m.WParam, m.LParam);
 }
 
+LRESULT TWinControl::ControlColor(HDC dc) {
+    SetTextColor(dc, ColorToRGB(font_.Color()));
+    SetBkColor(dc, ColorToRGB(color_));
+    brush_.SetColor(color_);
+    return reinterpret_cast<LRESULT>(brush_.Handle());
+}
+
 void TWinControl::PaintHandler(TMessage& m) {
     PAINTSTRUCT ps;
     HDC dc = m.WParam ? reinterpret_cast<HDC>(m.WParam) : BeginPaint(handle_, &ps);

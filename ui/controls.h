@@ -284,12 +284,15 @@ protected:
     virtual void InitWnd();
     virtual void PaintWindow(HDC dc);
     void PaintHandler(TMessage& m);
+    // Answers a system control's colour question (WM_CTLCOLOR*): its font colour on its Color.
+    LRESULT ControlColor(HDC dc);
     bool HasGraphicChildren() const;
     SIZE FrameExtent() const;
     void AlignControls();
     void UpdateMouseHover(POINT client);
     WNDPROC defWndProc_ = nullptr;
     bool tabStop_ = false;
+    TBrush brush_;  // the Color, for the platform to paint the control's background
 
 private:
     bool RouteMouseToGraphic(TMessage& m);

@@ -746,4 +746,19 @@ std::vector<uint8_t> LoadResourceData(const char* name) {
     return std::vector<uint8_t>(p, p + size);
 }
 
+std::unique_ptr<TBitmap> LoadResourceBitmap(const char* name) {
+    const std::vector<uint8_t> data = LoadResourceData(name);
+    if (data.empty()) return nullptr;
+    TMemoryStream stream;
+    stream.WriteBuffer(data.data(), int(data.size()));
+    stream.SetPosition(0);
+    auto bitmap = std::make_unique<TBitmap>();
+    try {
+        bitmap->LoadFromStream(stream);
+    } catch (const EInvalidGraphic&) {
+        return nullptr;
+    }
+    return bitmap;
+}
+
 }  // namespace ui

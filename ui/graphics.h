@@ -250,5 +250,7 @@ private:
 
 // A program resource of type RCDATA, as bytes.
 std::vector<uint8_t> LoadResourceData(const char* name);
+// A BMP kept as an RCDATA resource; null when it is missing or damaged.
+std::unique_ptr<TBitmap> LoadResourceBitmap(const char* name);
 
 }  // namespace ui

@@ -70,13 +70,6 @@ void TListBox::SetItemHeight(int pixels) {
     }
 }
 
-LRESULT TListBox::ControlColor(HDC dc) {
-    SetTextColor(dc, ColorToRGB(font_.Color()));
-    SetBkColor(dc, ColorToRGB(color_));
-    brush_.SetColor(color_);
-    return reinterpret_cast<LRESULT>(brush_.Handle());
-}
-
 void TListBox::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CN_COMMAND:

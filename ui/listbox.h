@@ -28,12 +28,9 @@ protected:
     void DestroyWnd() override;
 
 private:
-    LRESULT ControlColor(HDC dc);
-
     TStringList items_;
     int itemIndex_ = -1;  // while there is no window
     int itemHeight_ = 0;
-    TBrush brush_;
 };
 
 }  // namespace ui

@@ -286,13 +286,6 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
-LRESULT TCustomEdit::ControlColor(HDC dc) {
-    SetTextColor(dc, ColorToRGB(font_.Color()));
-    SetBkColor(dc, ColorToRGB(color_));
-    brush_.SetColor(color_);
-    return reinterpret_cast<LRESULT>(brush_.Handle());
-}
-
 void TCustomEdit::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CN_COMMAND:

@@ -128,12 +128,9 @@ protected:
     virtual void Change();
 
 private:
-    LRESULT ControlColor(HDC dc);
-
     bool readOnly_ = false;
     int maxLength_ = 0;
     TBorderStyle borderStyle_ = bsSingle;
-    TBrush brush_;
 };
 
 class TEdit : public TCustomEdit {

@@ -28,23 +28,6 @@ ui::TLabel* MakeLabel(ui::TComponent* owner, ui::TWinControl* parent, const char
     return label;
 }
 
-// The pictures are bitmaps kept in the program; without them (a build that lacks its
-// resources) the window shows plain colours.
-std::unique_ptr<ui::TBitmap> LoadBitmap(const char* resource) {
-    const std::vector<uint8_t> data = ui::LoadResourceData(resource);
-    if (data.empty()) return nullptr;
-    ui::TMemoryStream stream;
-    stream.WriteBuffer(data.data(), int(data.size()));
-    stream.SetPosition(0);
-    auto bitmap = std::make_unique<ui::TBitmap>();
-    try {
-        bitmap->LoadFromStream(stream);
-    } catch (const ui::EInvalidGraphic&) {
-        return nullptr;
-    }
-    return bitmap;
-}
-
 // Marks the time a step runs, so that a click that arrives while it waits is not a second step.
 class Stepping {
 public:
@@ -78,7 +61,8 @@ void TForm_Update::BuildComponents() {
 
     Image1 = ui::Make<ui::TImage>(this, this, "Image1", 8, 8, 115, 229);
     Image1->SetAutoSize(true);
-    if (auto side = LoadBitmap("UPDATESIDE")) Image1->Picture().SetGraphic(std::move(side));
+    // Without its pictures (a build that lacks the resources) the window shows plain colours.
+    if (auto side = ui::LoadResourceBitmap("UPDATESIDE")) Image1->Picture().SetGraphic(std::move(side));
 
     Notebook_step = ui::Make<ui::TNotebook>(this, this, "Notebook_step", 131, 8, 332, 231);
     BuildServerPage(Notebook_step->AddPage("Default"));
@@ -131,7 +115,7 @@ void TForm_Update::BuildNonVisual() {
     HTTPFiles->SetName("HTTPFiles");
     ImageList = new ui::TImageList(this);
     ImageList->SetName("ImageList");
-    if (auto states = LoadBitmap("UPDATESTATES")) ImageList->AddMasked(*states, ui::clFuchsia);
+    if (auto states = ui::LoadResourceBitmap("UPDATESTATES")) ImageList->AddMasked(*states, ui::clFuchsia);
 }
 
 void TForm_Update::BindEvents() {
