@@ -2,9 +2,9 @@
 // grid, the log box, the small commands and closing.
 #pragma once
 
-#include "EaPopup.h"
+#include "noticeplaces.h"
 #include "config.h"
-#include "hTrayIcon.h"
+#include "trayicon.h"
 #include "seats.h"
 #include "ui/comctrls.h"
 #include "ui/dialogs.h"

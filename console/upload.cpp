@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "U_Server.h"
+#include "filesendwindow.h"
 #include "filetransfer.h"
 #include "main.h"
 

@@ -2,7 +2,7 @@
 // wizard only then. The console's "-s" is not read.
 #include <windows.h>
 
-#include "unit_main.h"
+#include "wizard.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::InitApplication();

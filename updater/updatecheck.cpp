@@ -6,7 +6,7 @@
 #include "programfolder.h"
 #include "schedule.h"
 #include "ui/sysutils.h"
-#include "unit_main.h"
+#include "wizard.h"
 
 namespace updater {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/U_Server.h"
+#include "console/filesendwindow.h"
 #include "test_net_support.h"
 
 using console::SendState;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "console/EaPopup.h"
+#include "console/noticeplaces.h"
 #include "test_support.h"
 
 using console::PopupSlots;

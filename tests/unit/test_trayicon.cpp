@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/hTrayIcon.h"
+#include "console/trayicon.h"
 #include "ui/forms.h"
 #include "ui/imglist.h"
 #include "ui/menus.h"

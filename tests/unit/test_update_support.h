@@ -11,7 +11,7 @@
 
 #include "test_support.h"
 #include "ui/sysutils.h"
-#include "updater/unit_main.h"
+#include "updater/wizard.h"
 
 namespace testing {
 

@@ -1,4 +1,4 @@
-#include "console/hTrayIcon.h"
+#include "console/trayicon.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "PoPoMsg.h"
+#include "notice.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "unit_main.h"
+#include "wizard.h"
 
 #include <shellapi.h>
 

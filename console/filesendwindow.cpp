@@ -1,4 +1,4 @@
-#include "U_Server.h"
+#include "filesendwindow.h"
 
 #include <commctrl.h>
 

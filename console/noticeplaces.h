@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "PoPoMsg.h"
+#include "notice.h"
 #include "ui/classes.h"
 
 namespace console {

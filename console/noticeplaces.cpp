@@ -1,4 +1,4 @@
-#include "EaPopup.h"
+#include "noticeplaces.h"
 
 #include "ui/forms.h"
 
