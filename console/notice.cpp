@@ -150,12 +150,11 @@ void TPoPMsg::BindEvents() {
         imgTitleBarMouseDown(s, b, sh, x, y);
     };
     // A label has no enter and leave events of its own: its messages tell.
-    ui::TWndMethod inherited = MessageText->WindowProc;
-    MessageText->WindowProc = [this, inherited](ui::TMessage& m) {
-        inherited(m);
+    MessageText->HookWindowProc(this, [this](ui::TMessage& m, const ui::TWndMethod& next) {
+        next(m);
         if (m.Msg == ui::CM_MOUSEENTER) MessageTextMouseEnter(MessageText);
         else if (m.Msg == ui::CM_MOUSELEAVE) MessageTextMouseLeave(MessageText);
-    };
+    });
 }
 
 void TPoPMsg::StartPopup() {

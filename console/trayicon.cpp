@@ -112,8 +112,8 @@ TCustomhTrayIcon::TCustomhTrayIcon(ui::TComponent* owner)
     ui::Application->HookMainWindow(this, [this](ui::TMessage& m) { return ApplicationHook(m); });
     ownerControl_ = dynamic_cast<ui::TWinControl*>(owner);
     if (ownerControl_) {
-        savedOwnerProc_ = ownerControl_->WindowProc;
-        ownerControl_->WindowProc = [this](ui::TMessage& m) { OwnerWindowProc(m); };
+        ownerControl_->HookWindowProc(
+            this, [this](ui::TMessage& m, const ui::TWndMethod& next) { OwnerWindowProc(m, next); });
     }
     UpdateTrayIcon();
 }
@@ -121,8 +121,8 @@ TCustomhTrayIcon::TCustomhTrayIcon(ui::TComponent* owner)
 TCustomhTrayIcon::~TCustomhTrayIcon() {
     record_.Send(NIM_DELETE);
     ui::Application->UnhookMainWindow(this);
-    // An owner that is being freed has already let go of us, and its WindowProc is gone.
-    if (ownerControl_ && Owner() == ownerControl_) ownerControl_->WindowProc = savedOwnerProc_;
+    // An owner that is being freed has already let go of us, and its hooks are gone.
+    if (ownerControl_ && Owner() == ownerControl_) ownerControl_->UnhookWindowProc(this);
 }
 
 bool TCustomhTrayIcon::Loading() const {
@@ -369,7 +369,7 @@ bool TCustomhTrayIcon::ApplicationHook(ui::TMessage& m) {
     return false;
 }
 
-void TCustomhTrayIcon::OwnerWindowProc(ui::TMessage& m) {
+void TCustomhTrayIcon::OwnerWindowProc(ui::TMessage& m, const ui::TWndMethod& next) {
     if (m.Msg == WM_SHOWWINDOW && m.WParam == 1 && m.LParam == 0) {
         SetForegroundWindow(ui::Application->Handle());
         SetForegroundWindow(ownerControl_->WindowHandle());
@@ -381,7 +381,7 @@ void TCustomhTrayIcon::OwnerWindowProc(ui::TMessage& m) {
         m.Result = 1;
         return;
     }
-    savedOwnerProc_(m);
+    next(m);
 }
 
 // Only a program that handles OnMinimizeToTray takes the minimise away from the owner.

@@ -139,7 +139,7 @@ private:
     void FireMouseUp(ui::TMouseButton button);
     void ShowPopupMenu();
     bool ApplicationHook(ui::TMessage& m);
-    void OwnerWindowProc(ui::TMessage& m);
+    void OwnerWindowProc(ui::TMessage& m, const ui::TWndMethod& next);
     bool TryMinimizeToTray();
 
     std::unique_ptr<ui::TIcon> icon_;
@@ -148,7 +148,6 @@ private:
     std::unique_ptr<ui::TUtilWindow> window_;
     TTrayRecord record_;
     ui::TWinControl* ownerControl_ = nullptr;
-    ui::TWndMethod savedOwnerProc_;
     ui::TImageList* icons_ = nullptr;
     ui::TPopupMenu* popupMenu_ = nullptr;
     std::wstring hint_, balloonHint_, balloonTitle_;

@@ -5,16 +5,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "subclass.h"
 #include "sysutils.h"
 
 namespace ui {
 
 namespace {
-
-const char kControlProp[] = "UiControl";
-thread_local TWinControl* creationControl = nullptr;
-
-void AttachWindow(HWND hwnd, TWinControl* c) { SetPropA(hwnd, kControlProp, c); }
 
 bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK; }
 
@@ -192,9 +188,34 @@ void TControl::DefaultHandler(TMessage& m) { m.Result = 0; }
 
 LRESULT TControl::Perform(UINT msg, WPARAM w, LPARAM l) {
     TMessage m{msg, w, l, 0};
-    WindowProc(m);
+    Deliver(m);
     return m.Result;
 }
+
+void TControl::Deliver(TMessage& m) {
+    if (hooks_.Empty()) {
+        WindowProc(m);
+        return;
+    }
+    RunHooks(hooks_.First(), m);
+}
+
+// A hook may free the control (a form's CM_RELEASE): nothing of it is touched after the call.
+void TControl::RunHooks(const HookChain::NodePtr& from, TMessage& m) {
+    if (!from) {
+        WindowProc(m);
+        return;
+    }
+    const std::shared_ptr<TWndHook> hook = from->fn;
+    const HookChain::Node* at = from.get();
+    (*hook)(m, [this, at](TMessage& next) { RunHooks(HookChain::After(at), next); });
+}
+
+void TControl::HookWindowProc(const void* id, TWndHook hook) { hooks_.Install(id, std::move(hook)); }
+
+bool TControl::UnhookWindowProc(const void* id) { return hooks_.Remove(id); }
+
+bool TControl::WindowProcHooked(const void* id) const { return hooks_.Contains(id); }
 
 void TControl::HandleMouse(TMessage& m) {
     int x = GET_X_LPARAM(m.LParam), y = GET_Y_LPARAM(m.LParam);
@@ -280,40 +301,34 @@ void TControl::BringToFront() {
 UI_DEFINE_CLASS(TWinControl, TControl::StaticClass(),
                 PropBool<TWinControl>("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop))
 
+// The procedure of every window class of ours. The first message of a new window ties it to
+// its control, unless a lookup (a WH_CBT hook at HCBT_CREATEWND) has done so already.
 LRESULT CALLBACK StdWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    auto* c = static_cast<TWinControl*>(GetPropA(hwnd, kControlProp));
+    auto* c = ObjectOf<TWinControl>(hwnd, TWindowKind::Control);
     if (!c) return DefWindowProcA(hwnd, msg, w, l);
+    if (!c->handle_) c->handle_ = hwnd;
     TMessage m{msg, w, l, 0};
     try {
-        c->WindowProc(m);
+        c->Deliver(m);
     } catch (const std::exception& e) {
         ShowException(e);
     }
     if (msg == WM_NCDESTROY && c->handle_ == hwnd) {
-        RemovePropA(hwnd, kControlProp);
+        DetachRecord(hwnd);
         c->handle_ = nullptr;
     }
     return m.Result;
 }
 
-// The first message of a new window of ours ties it to the control being created.
-LRESULT CALLBACK InitWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    TWinControl* c = creationControl;
-    creationControl = nullptr;
-    if (!c) return DefWindowProcA(hwnd, msg, w, l);
-    c->handle_ = hwnd;
-    AttachWindow(hwnd, c);
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&StdWndProc));
-    return StdWndProc(hwnd, msg, w, l);
-}
-
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner)
+    : TControl(owner), record_(std::make_shared<WindowRecord>(TWindowKind::Control, this)) {}
 
 TWinControl::~TWinControl() {
     state_ |= csDestroying;
     // Children that this control does not own still must not point at it.
     while (!controls_.empty()) RemoveControl(controls_.back());
     DestroyHandle();
+    record_->Object = nullptr;
 }
 
 bool TWinControl::HasGraphicChildren() const {
@@ -326,9 +341,7 @@ const ClassInfo& ScrollingWinControlClass() {
     return info;
 }
 
-TWinControl* TWinControl::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<TWinControl*>(GetPropA(hwnd, kControlProp)) : nullptr;
-}
+TWinControl* TWinControl::FromHandle(HWND hwnd) { return ObjectOf<TWinControl>(hwnd, TWindowKind::Control); }
 
 void TWinControl::InsertControl(TControl* c) {
     controls_.push_back(c);
@@ -421,7 +434,7 @@ static WNDPROC RegisterOurClass(const TCreateParams& p) {
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.hbrBackground = p.Background;
     }
-    wc.lpfnWndProc = InitWndProc;
+    wc.lpfnWndProc = StdWndProc;
     wc.hInstance = inst;
     wc.lpszClassName = p.WinClassName.c_str();
     if (!RegisterClassA(&wc)) throw EOutOfResources("Cannot register window class " + p.WinClassName);
@@ -430,15 +443,9 @@ static WNDPROC RegisterOurClass(const TCreateParams& p) {
 
 void TWinControl::CreateWindowHandle(const TCreateParams& p) {
     defWndProc_ = RegisterOurClass(p);
-    creationControl = this;
-    HWND h = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
-                             p.Width, p.Height, p.WndParent, p.Menu, GetModuleHandleA(nullptr), nullptr);
-    creationControl = nullptr;
-    if (!h) {
-        handle_ = nullptr;
-        return;
-    }
-    handle_ = h;
+    PendingWindow pending(record_, &StdWndProc);
+    handle_ = CreateWindowExA(p.ExStyle, p.WinClassName.c_str(), p.Caption.c_str(), p.Style, p.X, p.Y,
+                              p.Width, p.Height, p.WndParent, p.Menu, GetModuleHandleA(nullptr), nullptr);
 }
 
 void TWinControl::InitWnd() {
@@ -449,21 +456,26 @@ void TWinControl::DestroyWnd() {
     HWND h = handle_;
     DestroyWindow(h);
     if (handle_ == h) {
-        RemovePropA(h, kControlProp);
+        DetachRecord(h);
         handle_ = nullptr;
     }
 }
 
-void TWinControl::DestroyHandle() {
+void TWinControl::DestroyHandle() { ReleaseHandles(false); }
+
+// The subclass chains of a window being recreated wait on the control for its next window.
+void TWinControl::ReleaseHandles(bool keepSubclasses) {
     if (!handle_) return;
     for (TControl* c : controls_)
-        if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
+        if (auto* w = dynamic_cast<TWinControl*>(c)) w->ReleaseHandles(keepSubclasses);
+    record_->KeepChain = keepSubclasses;
     DestroyWnd();
+    record_->KeepChain = false;
 }
 
 void TWinControl::RecreateWnd() {
     if (!handle_) return;
-    DestroyHandle();
+    ReleaseHandles(true);
     Handle();
 }
 
@@ -773,7 +785,7 @@ void TWinControl::PaintControls(HDC dc, TControl* first) {
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
         POINT org;
         OffsetViewportOrgEx(dc, r.left, r.top, &org);
-        g->PaintTo(dc);
+        g->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc));
         RestoreDC(dc, saved);
     }
 }
@@ -816,7 +828,8 @@ void TGraphicControl::Dispatch(TMessage& m) {
 
 // ---------------------------------------------------------------- TUtilWindow
 
-TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
+TUtilWindow::TUtilWindow(TWndMethod proc)
+    : record_(std::make_shared<WindowRecord>(TWindowKind::Utility, this)), proc_(std::move(proc)) {
     static const char kClass[] = "TPUtilWindow";
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -826,27 +839,33 @@ TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
         wc.lpszClassName = kClass;
         RegisterClassA(&wc);
     }
+    PendingWindow pending(record_, &Proc);
     hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
     if (!hwnd_) throw EOutOfResources("Cannot create a utility window");
-    SetPropA(hwnd_, kControlProp, this);
 }
 
 TUtilWindow::~TUtilWindow() {
-    if (hwnd_) {
-        RemovePropA(hwnd_, kControlProp);
-        DestroyWindow(hwnd_);
-    }
+    record_->Object = nullptr;
+    if (hwnd_) DestroyWindow(hwnd_);
 }
 
+TUtilWindow* TUtilWindow::FromHandle(HWND hwnd) { return ObjectOf<TUtilWindow>(hwnd, TWindowKind::Utility); }
+
+// The proc sees the window's messages from the end of its creation on: the object that holds
+// this window is still being made before that.
 LRESULT CALLBACK TUtilWindow::Proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    auto* self = static_cast<TUtilWindow*>(GetPropA(hwnd, kControlProp));
-    if (!self || !self->proc_) return DefWindowProcA(hwnd, msg, w, l);
+    TUtilWindow* self = FromHandle(hwnd);
     TMessage m{msg, w, l, 0};
-    try {
-        self->proc_(m);
-    } catch (const std::exception& e) {
-        ShowException(e);
+    if (!self || !self->hwnd_ || !self->proc_) {
+        m.Result = DefWindowProcA(hwnd, msg, w, l);
+    } else {
+        try {
+            self->proc_(m);
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
     }
+    if (msg == WM_NCDESTROY) DetachRecord(hwnd);
     return m.Result;
 }
 

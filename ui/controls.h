@@ -11,6 +11,8 @@
 
 #include "classes.h"
 #include "graphics.h"
+#include "idchain.h"
+#include "windowrecord.h"
 
 namespace ui {
 
@@ -21,6 +23,8 @@ struct TMessage {
     LRESULT Result;
 };
 using TWndMethod = std::function<void(TMessage&)>;
+// A hook on a control's messages; `next` hands the message on down the chain to WindowProc.
+using TWndHook = std::function<void(TMessage& m, const TWndMethod& next)>;
 
 // Class-library messages, with their customary numbers.
 enum : UINT {
@@ -164,13 +168,27 @@ public:
     unsigned ControlStyle() const { return controlStyle_; }
     unsigned ControlState() const { return controlState_; }
 
-    // The replaceable message entry: default WndProc. A subclasser saves it, puts its own and
-    // calls the saved one for what it leaves alone.
+    // The replaceable message handling, innermost entry of the hook chain: default WndProc.
     TWndMethod WindowProc;
     virtual void WndProc(TMessage& m);
     virtual void Dispatch(TMessage& m);
     virtual void DefaultHandler(TMessage& m);
     LRESULT Perform(UINT msg, WPARAM w = 0, LPARAM l = 0);
+    // Where every message of the control comes in (its window procedure, Perform, the parent's
+    // painting and mouse routing): the hooks, then WindowProc.
+    void Deliver(TMessage& m);
+
+    // Installs `hook` in front of the control's message handling. `id` identifies the installer
+    // (any unique pointer, usually the installing object). Installing an id twice replaces the
+    // hook in place. The latest installed hook runs first; `next` calls the rest of the chain
+    // down to WindowProc. The hooks live on the object, so they stay across RecreateWnd.
+    void HookWindowProc(const void* id, TWndHook hook);
+    // Removes the hook of `id`, wherever it stands in the chain; returns false when it was not
+    // installed. Safe from inside any hook, including the one being removed, and from inside a
+    // nested message (a removed hook that is still running finishes normally; it is not called
+    // again).
+    bool UnhookWindowProc(const void* id);
+    bool WindowProcHooked(const void* id) const;
 
     virtual void Invalidate();
     virtual void Update();
@@ -205,6 +223,10 @@ protected:
     TFont font_;
 
 private:
+    using HookChain = IdChain<TWndHook>;
+    void RunHooks(const HookChain::NodePtr& from, TMessage& m);
+
+    HookChain hooks_;
     TAlign align_ = alNone;
     String hint_;
     bool showHint_ = false;
@@ -241,7 +263,9 @@ public:
     void HandleNeeded() { Handle(); }
     void DestroyHandle();
     void RecreateWnd();
-    static TWinControl* FromHandle(HWND hwnd);  // our control of a window, or null
+    // The control or form of a window, or null (for utility windows, the application window and
+    // foreign windows too). Answers from HCBT_CREATEWND of the control's window on.
+    static TWinControl* FromHandle(HWND hwnd);
 
     const std::vector<TControl*>& Controls() const { return controls_; }
     int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -296,6 +320,8 @@ protected:
 
 private:
     bool RouteMouseToGraphic(TMessage& m);
+    void ReleaseHandles(bool keepSubclasses);
+    std::shared_ptr<WindowRecord> record_;
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;
     TControl* mouseControl_ = nullptr;  // the control under the mouse, for enter/leave
@@ -303,7 +329,6 @@ private:
     bool trackingLeave_ = false;
     bool aligning_ = false;
 
-    friend LRESULT CALLBACK InitWndProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
 };
 
@@ -329,7 +354,8 @@ class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* owner);
     TCanvas& Canvas() { return canvas_; }
-    // Called by the parent with a DC whose origin is this control's top-left corner.
+    // Paints on a DC whose origin is this control's top-left corner. The parent paints the
+    // control by sending it WM_PAINT with such a DC, through its hooks.
     void PaintTo(HDC dc);
     void Dispatch(TMessage& m) override;
 
@@ -352,9 +378,12 @@ public:
     HWND Handle() const { return hwnd_; }
     // The proc sees every message; what it leaves alone it hands to this.
     void Default(TMessage& m);
+    // The utility window object of a window, or null (for every other kind of window).
+    static TUtilWindow* FromHandle(HWND hwnd);
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    std::shared_ptr<WindowRecord> record_;
     HWND hwnd_ = nullptr;
     TWndMethod proc_;
 };

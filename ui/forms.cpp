@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus.h"
 #include "sysutils.h"
 
 namespace ui {
@@ -239,8 +240,19 @@ void TCustomForm::DoCreate() {
     if (OnCreate) OnCreate(this);
 }
 
+TMenu* TCustomForm::MenuShowing(HMENU menu) const {
+    for (TComponent* c : Components())
+        if (auto* candidate = dynamic_cast<TMenu*>(c); candidate && candidate->Shows(menu)) return candidate;
+    return nullptr;
+}
+
 void TCustomForm::Dispatch(TMessage& m) {
     switch (m.Msg) {
+        case WM_INITMENUPOPUP: case WM_MEASUREITEM: case WM_DRAWITEM: {
+            TMenu* menu = m.Msg == WM_INITMENUPOPUP ? MenuShowing(reinterpret_cast<HMENU>(m.WParam)) : nullptr;
+            if (HandleMenuMessage(m, menu)) return;
+            break;
+        }
         case WM_CLOSE:
             Close();
             m.Result = 0;
@@ -261,7 +273,8 @@ void TCustomForm::Dispatch(TMessage& m) {
 UI_DEFINE_CLASS(TApplication, TComponent::StaticClass(),
                 PropStr<TApplication>("Title", &TApplication::Title, &TApplication::SetTitle))
 
-TApplication::TApplication() : TComponent(nullptr) {
+TApplication::TApplication()
+    : TComponent(nullptr), record_(std::make_shared<WindowRecord>(TWindowKind::Application, this)) {
     static const char kClass[] = "TApplication";
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -277,20 +290,18 @@ TApplication::TApplication() : TComponent(nullptr) {
     if (size_t dot = title_.rfind('.'); dot != String::npos) title_.resize(dot);
     // The hidden window stands for the program: it owns the forms and carries the taskbar
     // button, so it has a caption and a system menu but no size.
+    PendingWindow pending(record_, &WndProc);
     handle_ = CreateWindowExA(0, kClass, title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                               nullptr, nullptr, inst, nullptr);
-    SetPropA(handle_, "UiApplication", this);
 }
 
 TApplication::~TApplication() {
     // Forms go first: they are owned windows of ours.
     for (TComponent* c : std::vector<TComponent*>(Components())) delete c;
-    if (handle_) {
-        RemovePropA(handle_, "UiApplication");
-        DestroyWindow(handle_);
-    }
+    record_->Object = nullptr;
+    if (handle_) DestroyWindow(handle_);
 }
 
 void TApplication::SetTitle(const String& t) {
@@ -385,8 +396,9 @@ void TApplication::UnhookMainWindow(void* key) {
 }
 
 LRESULT CALLBACK TApplication::WndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-    auto* app = static_cast<TApplication*>(GetPropA(hwnd, "UiApplication"));
-    if (!app) return DefWindowProcA(hwnd, msg, w, l);
+    if (msg == WM_NCDESTROY) DetachRecord(hwnd);
+    auto* app = ObjectOf<TApplication>(hwnd, TWindowKind::Application);
+    if (!app || !app->handle_) return DefWindowProcA(hwnd, msg, w, l);
     TMessage m{msg, w, l, 0};
     try {
         for (auto& [key, hook] : std::vector<std::pair<void*, TWindowHook>>(app->hooks_))

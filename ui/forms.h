@@ -10,6 +10,8 @@
 
 namespace ui {
 
+class TMenu;
+
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
@@ -65,6 +67,8 @@ public:
     void Dispatch(TMessage& m) override;
     // Runs OnCreate; a form builder calls it once every component is in place.
     void DoCreate();
+    // The form's menu that shows a platform menu (or one of its submenus), or null.
+    TMenu* MenuShowing(HMENU menu) const;
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -123,6 +127,11 @@ public:
     void HookMainWindow(void* key, TWindowHook hook);
     void UnhookMainWindow(void* key);
 
+    // Told of every menu of ours before it shows: a TPopupMenu as it pops up (menu is the
+    // TPopupMenu), and every menu or submenu opening on a form or a menu's window (menu is the
+    // class-library menu when it is one, else null). A skinner makes items owner-drawn here.
+    std::function<void(TMenu* menu, HMENU handle)> OnMenuPopup;
+
     // Shows message boxes; tests put their own answerer here.
     static TMessageBoxFunc MessageBoxFunc;
 
@@ -130,6 +139,7 @@ private:
     bool ProcessMessage(MSG& msg);
     static bool IsDialogChar(const MSG& msg);
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
+    std::shared_ptr<WindowRecord> record_;
     HWND handle_ = nullptr;
     String title_;
     TCustomForm* mainForm_ = nullptr;

@@ -28,6 +28,9 @@ constexpr TColor clHighlight = clSystemColor | COLOR_HIGHLIGHT;
 constexpr TColor clHighlightText = clSystemColor | COLOR_HIGHLIGHTTEXT;
 constexpr TColor clGrayText = clSystemColor | COLOR_GRAYTEXT;
 constexpr TColor clInfoBk = clSystemColor | COLOR_INFOBK;
+constexpr TColor clInfoText = clSystemColor | COLOR_INFOTEXT;
+constexpr TColor clMenu = clSystemColor | COLOR_MENU;
+constexpr TColor clMenuText = clSystemColor | COLOR_MENUTEXT;
 
 COLORREF ColorToRGB(TColor c);  // resolves a system colour to the current one
 int ScreenPixelsPerInch();      // of the screen, measured once; 96 when there is no screen

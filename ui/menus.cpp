@@ -1,8 +1,10 @@
 #include "menus.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 
+#include "forms.h"
+#include "gdiobjects.h"
 #include "stdctrls.h"
 #include "sysutils.h"
 
@@ -10,50 +12,110 @@ namespace ui {
 
 namespace {
 
-// Command ids of the living items: the platform reports the chosen item by its id alone.
-std::set<UINT>& UsedCommands() {
-    static std::set<UINT> used;
+// The living items by command id: the platform reports the chosen item by its id alone.
+std::map<UINT, TMenuItem*>& UsedCommands() {
+    static std::map<UINT, TMenuItem*> used;
     return used;
 }
 
-UINT AllocateCommand() {
+UINT AllocateCommand(TMenuItem* item) {
     static UINT last = 0;
     auto& used = UsedCommands();
     if (used.size() >= 0xFFFF) throw EOutOfResources("Too many menu items");
     do last = last % 0xFFFF + 1;
     while (used.count(last));
-    used.insert(last);
+    used[last] = item;
     return last;
 }
 
-UINT ItemFlags(const TMenuItem& item) {
-    return MF_STRING | (item.Enabled() ? MF_ENABLED : MF_GRAYED) |
-           (item.Checked() ? MF_CHECKED : MF_UNCHECKED);
-}
-
+// An owner-drawn item keeps its caption too, for whoever reads the platform menu back.
 void AppendItem(HMENU menu, const TMenuItem& item) {
-    if (item.IsLine()) {
-        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-        return;
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_DATA;
+    info.fType = (item.IsLine() ? MFT_SEPARATOR : MFT_STRING) | (item.OwnerDraw() ? MFT_OWNERDRAW : 0);
+    info.fState = (item.Enabled() ? MFS_ENABLED : MFS_GRAYED) | (item.Checked() ? MFS_CHECKED : 0);
+    info.wID = item.Command();
+    info.dwItemData = reinterpret_cast<ULONG_PTR>(&item);
+    String caption = item.Caption();
+    if (!item.IsLine()) {
+        info.fMask |= MIIM_STRING;
+        info.dwTypeData = caption.data();
     }
-    if (item.Count() == 0) {
-        AppendMenuA(menu, ItemFlags(item), item.Command(), item.Caption().c_str());
-        return;
+    MenuHandle sub;
+    if (item.Count() > 0 && !item.IsLine()) {
+        sub.reset(CreatePopupMenu());
+        if (!sub) throw EOutOfResources("Cannot create a menu");
+        item.AppendTo(sub.get());
+        info.fMask |= MIIM_SUBMENU;
+        info.hSubMenu = sub.get();
     }
-    MenuHandle sub(CreatePopupMenu());
-    if (!sub) throw EOutOfResources("Cannot create a menu");
-    item.AppendTo(sub.get());
-    if (AppendMenuA(menu, ItemFlags(item) | MF_POPUP, reinterpret_cast<UINT_PTR>(sub.get()),
-                    item.Caption().c_str()))
-        sub.release();  // the parent menu destroys it now
+    if (InsertMenuItemA(menu, GetMenuItemCount(menu), TRUE, &info)) sub.release();  // the menu destroys it now
 }
 
-const ClassInfo& MenuClass() {
-    static const ClassInfo info{"TMenu", &TComponent::StaticClass(), {}};
-    return info;
+bool IsSubmenu(HMENU menu, HMENU of) {
+    if (menu == of) return true;
+    for (int i = 0, n = GetMenuItemCount(of); i < n; ++i)
+        if (HMENU sub = GetSubMenu(of, i); sub && IsSubmenu(menu, sub)) return true;
+    return false;
+}
+
+// A canvas on the screen, for measuring menu items.
+class ScreenCanvas {
+public:
+    ScreenCanvas() : dc_(GetDC(nullptr)) { canvas_.SetHandle(dc_.get()); }
+    ~ScreenCanvas() { canvas_.SetHandle(nullptr); }
+    TCanvas& Canvas() { return canvas_; }
+
+private:
+    ScreenDc dc_;
+    TCanvas canvas_;
+};
+
+void MeasureMessage(MEASUREITEMSTRUCT& mis) {
+    TMenuItem* item = TMenuItem::FromCommand(mis.itemID);
+    ScreenCanvas screen;
+    int width = int(mis.itemWidth), height = int(mis.itemHeight);
+    item->MeasureItem(screen.Canvas(), width, height);
+    mis.itemWidth = UINT(std::max(width, 0));
+    mis.itemHeight = UINT(std::max(height, 0));
+}
+
+void DrawMessage(const DRAWITEMSTRUCT& dis) {
+    TCanvas canvas;
+    canvas.SetHandle(dis.hDC);
+    TMenuItem::FromCommand(dis.itemID)->DrawItem(canvas, dis.rcItem, dis.itemState & ODS_SELECTED);
+    canvas.SetHandle(nullptr);
 }
 
 }  // namespace
+
+bool HandleMenuMessage(TMessage& m, TMenu* menu) {
+    switch (m.Msg) {
+        case WM_INITMENUPOPUP:
+            // A menu's own platform menu was announced before it was tracked.
+            if (menu && reinterpret_cast<HMENU>(m.WParam) == menu->Handle()) return false;
+            if (Application && Application->OnMenuPopup)
+                Application->OnMenuPopup(menu && menu->Shows(reinterpret_cast<HMENU>(m.WParam)) ? menu : nullptr,
+                                         reinterpret_cast<HMENU>(m.WParam));
+            return false;
+        case WM_MEASUREITEM: {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
+            if (mis->CtlType != ODT_MENU || !TMenuItem::FromCommand(mis->itemID)) return false;
+            MeasureMessage(*mis);
+            m.Result = TRUE;
+            return true;
+        }
+        case WM_DRAWITEM: {
+            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
+            if (dis->CtlType != ODT_MENU || !TMenuItem::FromCommand(dis->itemID)) return false;
+            DrawMessage(*dis);
+            m.Result = TRUE;
+            return true;
+        }
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------- TMenuItem
 
@@ -62,9 +124,10 @@ UI_DEFINE_CLASS(TMenuItem, TComponent::StaticClass(),
                 PropBool<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled),
                 PropBool<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible),
                 PropBool<TMenuItem>("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked),
-                PropBool<TMenuItem>("Default", &TMenuItem::Default, &TMenuItem::SetDefault))
+                PropBool<TMenuItem>("Default", &TMenuItem::Default, &TMenuItem::SetDefault),
+                PropBool<TMenuItem>("OwnerDraw", &TMenuItem::OwnerDraw, &TMenuItem::SetOwnerDraw))
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(AllocateCommand()) {}
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(AllocateCommand(this)) {}
 
 TMenuItem::~TMenuItem() {
     Clear();
@@ -103,6 +166,57 @@ TMenuItem* TMenuItem::Find(const String& caption) const {
     return nullptr;
 }
 
+TMenuItem* TMenuItem::FromCommand(UINT command) {
+    auto& used = UsedCommands();
+    auto it = used.find(command);
+    return it == used.end() ? nullptr : it->second;
+}
+
+TMenu* TMenuItem::Menu() const {
+    const TMenuItem* root = this;
+    while (root->parent_) root = root->parent_;
+    return dynamic_cast<TMenu*>(root->Owner());
+}
+
+bool TMenuItem::OwnerDraw() const {
+    const TMenu* menu = Menu();
+    return ownerDraw_ || (menu && menu->OwnerDraw());
+}
+
+void TMenuItem::DefaultMeasure(TCanvas& canvas, int& width, int& height) const {
+    if (IsLine()) {
+        width = 0;
+        height = GetSystemMetrics(SM_CYMENU) / 2;
+        return;
+    }
+    const SIZE text = canvas.TextExtent(StripHotkey(caption_));
+    width = text.cx + 2 * GetSystemMetrics(SM_CXMENUCHECK);
+    height = std::max<int>(text.cy + 4, GetSystemMetrics(SM_CYMENU));
+}
+
+void TMenuItem::MeasureItem(TCanvas& canvas, int& width, int& height) {
+    DefaultMeasure(canvas, width, height);
+    if (OnMeasureItem) OnMeasureItem(this, canvas, width, height);
+}
+
+// Without an OnDrawItem the item looks as the platform draws a plain one.
+void TMenuItem::DrawItem(TCanvas& canvas, RECT rect, bool selected) {
+    if (OnDrawItem) {
+        OnDrawItem(this, canvas, rect, selected);
+        return;
+    }
+    canvas.Brush().SetColor(selected ? clHighlight : clMenu);
+    canvas.FillRect(rect);
+    if (IsLine()) {
+        rect.top += (rect.bottom - rect.top) / 2;
+        DrawEdge(canvas.Handle(), &rect, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    rect.left += GetSystemMetrics(SM_CXMENUCHECK);
+    canvas.Font().SetColor(!enabled_ ? clGrayText : selected ? clHighlightText : clMenuText);
+    canvas.TextRect(rect, caption_, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+}
+
 TMenuItem* TMenuItem::FindCommand(UINT command) {
     if (command_ == command) return this;
     for (TMenuItem* item : items_)
@@ -122,13 +236,31 @@ void TMenuItem::AppendTo(HMENU menu) const {
     }
 }
 
+// ---------------------------------------------------------------- TMenu
+
+UI_DEFINE_CLASS(TMenu, TComponent::StaticClass(),
+                PropBool<TMenu>("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw))
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), items_(new TMenuItem(this)) {}
+
+bool TMenu::Shows(HMENU menu) const { return handle_ && menu && IsSubmenu(menu, handle_); }
+
+MenuHandle TMenu::BuildHandle() const {
+    MenuHandle menu(CreatePopupMenu());
+    if (!menu) throw EOutOfResources("Cannot create a menu");
+    items_->AppendTo(menu.get());
+    return menu;
+}
+
 // ---------------------------------------------------------------- TPopupMenu
 
-UI_DEFINE_CLASS(TPopupMenu, MenuClass(),
+UI_DEFINE_CLASS(TPopupMenu, TMenu::StaticClass(),
                 PropBool<TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup))
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), items_(new TMenuItem(this)), window_([this](TMessage& m) { window_.Default(m); }) {}
+    : TMenu(owner), window_([this](TMessage& m) {
+          if (!HandleMenuMessage(m, this)) window_.Default(m);
+      }) {}
 
 void TPopupMenu::SetPopupComponent(TComponent* c) {
     popupComponent_ = c;
@@ -140,17 +272,17 @@ void TPopupMenu::Notification(TComponent* component, bool removing) {
     if (removing && component == popupComponent_) popupComponent_ = nullptr;
 }
 
-MenuHandle TPopupMenu::BuildHandle() const {
-    MenuHandle menu(CreatePopupMenu());
-    if (!menu) throw EOutOfResources("Cannot create a menu");
-    items_->AppendTo(menu.get());
-    return menu;
-}
-
 void TPopupMenu::Popup(int x, int y) {
     popupPoint_ = {x, y};
     if (OnPopup) OnPopup(this);
     MenuHandle menu = BuildHandle();
+    handle_ = menu.get();
+    struct Shown {
+        HMENU& handle;
+        ~Shown() { handle = nullptr; }
+    } shown{handle_};
+    // A skinner makes the items owner-drawn here, before the menu is shown.
+    if (Application && Application->OnMenuPopup) Application->OnMenuPopup(this, handle_);
     HWND owner = window_.Handle();
     // The platform closes a menu on a click elsewhere only when its window is in the
     // foreground, and a menu opened from the tray closes cleanly only after one more message.

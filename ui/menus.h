@@ -1,4 +1,5 @@
-// Menu items and popup menus.
+// Menu items, menus and popup menus. Items can be drawn by the program (owner-drawn), and the
+// application hears of every menu of ours before it shows (TApplication::OnMenuPopup).
 #pragma once
 
 #include <windows.h>
@@ -15,6 +16,12 @@ struct MenuDeleter {
     void operator()(HMENU m) const { DestroyMenu(m); }
 };
 using MenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
+
+class TMenu;
+
+// Sizes an owner-drawn item: width and height come in as the class library measured them.
+using TMenuMeasureItemEvent = std::function<void(TObject* sender, TCanvas& canvas, int& width, int& height)>;
+using TMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas& canvas, RECT rect, bool selected)>;
 
 // An item of a menu, with the items of its submenu. An item frees its subitems; one that goes
 // first leaves its parent item.
@@ -36,6 +43,13 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool v) { default_ = v; }
     UINT Command() const { return command_; }  // the id the platform's menu reports
+    // The living item with a command id, or null.
+    static TMenuItem* FromCommand(UINT command);
+    // Drawn by the program when the item or its menu says so.
+    bool OwnerDraw() const;
+    void SetOwnerDraw(bool v) { ownerDraw_ = v; }
+    // The menu this item's tree belongs to, or null.
+    TMenu* Menu() const;
 
     TMenuItem* Parent() const { return parent_; }
     int Count() const { return static_cast<int>(items_.size()); }
@@ -53,6 +67,12 @@ public:
     // Fires OnClick when the item is enabled.
     virtual void Click();
     TNotifyEvent OnClick;
+    TMenuMeasureItemEvent OnMeasureItem;
+    TMenuDrawItemEvent OnDrawItem;
+    // The class library's own measure of the item (caption and check column), without the event.
+    void DefaultMeasure(TCanvas& canvas, int& width, int& height) const;
+    void MeasureItem(TCanvas& canvas, int& width, int& height);
+    void DrawItem(TCanvas& canvas, RECT rect, bool selected);
 
     // Appends the visible subitems, submenus included, to a platform menu.
     void AppendTo(HMENU menu) const;
@@ -63,19 +83,48 @@ private:
     bool visible_ = true;
     bool checked_ = false;
     bool default_ = false;
+    bool ownerDraw_ = false;
     UINT command_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
 
+// A tree of items that becomes a platform menu when it shows.
+class TMenu : public TComponent {
+    UI_CLASS()
+public:
+    explicit TMenu(TComponent* owner);
+
+    TMenuItem& Items() { return *items_; }
+    // Every item of the menu drawn by the program.
+    bool OwnerDraw() const { return ownerDraw_; }
+    void SetOwnerDraw(bool v) { ownerDraw_ = v; }
+    // The platform menu while it shows, else null.
+    HMENU Handle() const { return handle_; }
+    // Whether a platform menu is the one this menu shows or one of its submenus.
+    bool Shows(HMENU menu) const;
+    MenuHandle BuildHandle() const;
+
+protected:
+    TMenuItem* items_;  // owned as a component
+    HMENU handle_ = nullptr;
+
+private:
+    bool ownerDraw_ = false;
+};
+
+// The menu messages of a window that shows menus: a menu about to show goes to the
+// application's OnMenuPopup (with `menu` when it is one of its menus), owner-drawn items are
+// measured and drawn by their items. True when the message is answered.
+bool HandleMenuMessage(TMessage& m, TMenu* menu);
+
 // A menu shown at a point of the screen. The platform tracks it on a hidden window of the
 // menu's own; the chosen item's click runs once the menu is closed.
-class TPopupMenu : public TComponent {
+class TPopupMenu : public TMenu {
     UI_CLASS()
 public:
     explicit TPopupMenu(TComponent* owner);
 
-    TMenuItem& Items() { return *items_; }
     bool AutoPopup() const { return autoPopup_; }
     void SetAutoPopup(bool v) { autoPopup_ = v; }
     TComponent* PopupComponent() const { return popupComponent_; }
@@ -86,7 +135,6 @@ public:
     TNotifyEvent OnPopup;
     virtual void Popup(int x, int y);  // screen coordinates
 
-    MenuHandle BuildHandle() const;
     // Runs the click of the item with the command id; false when no item has it.
     bool DispatchCommand(UINT command);
 
@@ -94,7 +142,6 @@ protected:
     void Notification(TComponent* component, bool removing) override;
 
 private:
-    TMenuItem* items_;  // owned as a component
     TUtilWindow window_;
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "test_ui_support.h"
 #include "ui/buttons.h"
 #include "ui/comctrls.h"
 #include "ui/extctrls.h"
@@ -64,16 +65,6 @@ void WriteFileBytes(const String& path, const String& bytes) {
     f.WriteBuffer(bytes.data(), int(bytes.size()));
 }
 
-// The form's client area with its graphic children painted on white.
-std::unique_ptr<TBitmap> PaintGraphicChildren(TWinControl& parent, int width, int height) {
-    auto bmp = std::make_unique<TBitmap>();
-    bmp->SetSize(width, height);
-    bmp->Canvas().Brush().SetColor(clWhite);
-    bmp->Canvas().FillRect({0, 0, width, height});
-    parent.PaintControls(bmp->Canvas().Handle());
-    return bmp;
-}
-
 // A windowed control painted through its own paint handler onto a bitmap.
 std::unique_ptr<TBitmap> PaintWindowed(TWinControl& control) {
     auto bmp = std::make_unique<TBitmap>();
@@ -82,9 +73,10 @@ std::unique_ptr<TBitmap> PaintWindowed(TWinControl& control) {
     return bmp;
 }
 
-COLORREF Pixel(TBitmap& b, int x, int y) { return GetPixel(b.Canvas().Handle(), x, y); }
-
 }  // namespace
+
+using testing::PaintGraphicChildren;
+using testing::Pixel;
 
 TEST_CASE("controls have the customary class names and ancestry") {
     struct Case {

@@ -315,31 +315,23 @@ TEST_CASE("end of the Windows session") {
     CHECK(f.shell.Messages() == std::vector<DWORD>{NIM_DELETE});
 }
 
-namespace {
-// The owner's own message handler, recognisable after the tray icon has given it back.
-struct OwnerProc {
-    std::vector<UINT>* seen;
-    void operator()(ui::TMessage& m) const { seen->push_back(m.Msg); }
-};
-}  // namespace
-
-TEST_CASE("the owner's minimise goes to the tray, and its window procedure comes back on destruction") {
+TEST_CASE("the owner's minimise goes to the tray, and its messages are its own again on destruction") {
     MainForm().SetVisible(true);
     ShellRecorder shell;
     ui::TForm owner(nullptr);
     std::vector<UINT> seen;
-    owner.WindowProc = OwnerProc{&seen};
+    owner.WindowProc = [&seen](ui::TMessage& m) { seen.push_back(m.Msg); };
     auto* tray = new ThTrayIcon(&owner);
     ui::TMessage minimize{WM_SYSCOMMAND, SC_MINIMIZE, 0, 0};
 
-    owner.WindowProc(minimize);
+    owner.Deliver(minimize);
     CHECK(seen == std::vector<UINT>{WM_SYSCOMMAND});  // not switched on: passed on
 
     int fired = 0;
     tray->SetMinimizeToTray(true);
     tray->OnMinimizeToTray = [&](ui::TObject*) { ++fired; };
     seen.clear();
-    owner.WindowProc(minimize);
+    owner.Deliver(minimize);
     CHECK(seen.empty());
     CHECK(minimize.Result == 1);
     CHECK(fired == 1);
@@ -349,7 +341,9 @@ TEST_CASE("the owner's minimise goes to the tray, and its window procedure comes
     shell.calls.clear();
     delete tray;
     CHECK(shell.Messages() == std::vector<DWORD>{NIM_DELETE});
-    CHECK(owner.WindowProc.target<OwnerProc>() != nullptr);
+    seen.clear();
+    owner.Deliver(minimize);
+    CHECK(seen == std::vector<UINT>{WM_SYSCOMMAND});
     MainForm().SetVisible(false);
 }
 
