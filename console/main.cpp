@@ -51,6 +51,7 @@ void TForm1::BuildComponents() {
     BuildSeatButtons();
     BuildNonVisual();
     BuildMenus();
+    BuildSkin();
     BindCommands();
     BuildClassroom();
     BuildFileTransfer();
@@ -191,6 +192,27 @@ void TForm1::BuildMenus() {
     }
 }
 
+// As the form stores them: the main-form skin, active, with an empty embedded skin, and an
+// empty store.
+void TForm1::BuildSkin() {
+    sd1 = new skin::TSkinData(this);
+    sd1->SetName("sd1");
+    sd1->BeginLoading();
+    sd1->SetActive(true);
+    sd1->ReadSkinStream(ui::LoadResourceData("TFORM1_SD1_SKINSTREAM"));
+    sd1->Loaded();
+    SkinStore1 = ui::MakeComponent<skin::TSkinStore>(this, "SkinStore1");
+}
+
+void TForm1::LoadSkin() {
+    const String skinFile = ExeDir + "skins\\mxskin20.skn";
+    if (ui::FileExists(skinFile))
+        sd1->SetSkinFile(skinFile);
+    else
+        sd1->LoadFromStore(SkinStore1, 0);
+    if (!sd1->Active()) sd1->SetActive(true);
+}
+
 void TForm1::BindCommands() {
     savelog->OnClick = [this](ui::TObject* s) { savelogClick(s); };
     clearlog->OnClick = [this](ui::TObject* s) { clearlogClick(s); };
@@ -219,6 +241,7 @@ void TForm1::FormCreate(ui::TObject*) {
     VuzazExePath = ExeDir + "Vuzaz.exe";
     ConfigTmpPath = ExeDir + "config.tmp";
     ConfigCfgPath = ExeDir + "config.cfg";
+    LoadSkin();
     AppTitleText = ui::Trim(Label2->Caption());
     ReadConfig();
     CreateList();

@@ -6,6 +6,7 @@
 #include "config.h"
 #include "trayicon.h"
 #include "seats.h"
+#include "skin/skindata.h"
 #include "ui/comctrls.h"
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
@@ -107,6 +108,8 @@ public:
     net::TIdAntiFreeze* IdAntiFreeze1;
     net::TIdTCPServer* IdTCPServer1;  // the students' uploads
     TUploadReceiver* Uploads;
+    skin::TSkinData* sd1;
+    skin::TSkinStore* SkinStore1;
 
     // The UDP command waiting to go out, and how many of its sends are still due.
     ui::String PendingCommand;
@@ -188,6 +191,8 @@ private:
     void BuildNonVisual();
     void BuildSeatButtons();
     void BuildMenus();
+    void BuildSkin();
+    void LoadSkin();
     void BindCommands();
     void BuildClassroom();
     void BindService();

@@ -34,6 +34,7 @@ void TForm_Update::StartUp() {
         return;
     }
     SetBorderIcons(ui::biSystemMenu);
+    LoadSkin();
     FileList.Clear();
     Notebook_step->SetPageIndex(0);
     ListBox_servers->ItemsClear();

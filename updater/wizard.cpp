@@ -69,6 +69,7 @@ void TForm_Update::BuildComponents() {
     BuildProgressPage(Notebook_step->AddPage("nextpage"));
     BuildButtons();
     BuildNonVisual();
+    BuildSkin();
     ListView_files->SetStateImages(ImageList);
 }
 
@@ -116,6 +117,27 @@ void TForm_Update::BuildNonVisual() {
     ImageList = new ui::TImageList(this);
     ImageList->SetName("ImageList");
     if (auto states = ui::LoadResourceBitmap("UPDATESTATES")) ImageList->AddMasked(*states, ui::clFuchsia);
+}
+
+// The updater carries the engine's earlier release; its skin is stored inactive, with an
+// empty embedded skin, and its store is empty.
+void TForm_Update::BuildSkin() {
+    sd1 = new skin::TSkinData(this, skin::TSkinRelease::Earlier);
+    sd1->SetName("sd1");
+    sd1->BeginLoading();
+    sd1->ReadSkinStream(ui::LoadResourceData("TFORM_UPDATE_SD1_SKINSTREAM"));
+    sd1->Loaded();
+    SkinStore1 = ui::MakeComponent<skin::TSkinStore>(this, "SkinStore1");
+}
+
+// The skin is looked for in the current directory, wherever the program itself lies.
+void TForm_Update::LoadSkin() {
+    const String skinFile = "skins\\mxskin20.skn";
+    if (ui::FileExists(skinFile))
+        sd1->SetSkinFile(skinFile);
+    else
+        sd1->LoadFromStore(SkinStore1, 0);
+    if (!sd1->Active()) sd1->SetActive(true);
 }
 
 void TForm_Update::BindEvents() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "net/httpclient.h"
+#include "skin/skindata.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/gauges.h"
@@ -43,6 +44,8 @@ public:
     ui::TButton* btn_next;
     net::THttpClient* HTTPFiles;
     ui::TImageList* ImageList;
+    skin::TSkinData* sd1;
+    skin::TSkinStore* SkinStore1;
 
     void FormCreate(ui::TObject* sender);
     bool CheckForUpdate();
@@ -64,6 +67,8 @@ private:
     void BuildProgressPage(ui::TPage* page);
     void BuildButtons();
     void BuildNonVisual();
+    void BuildSkin();
+    void LoadSkin();
     void BindEvents();
 
     void StartUp();

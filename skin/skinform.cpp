@@ -1,0 +1,801 @@
+#include "skinform.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "skindata.h"
+#include "skindraw.h"
+#include "skinmanager.h"
+#include "ui/subclass.h"
+
+namespace skin {
+
+namespace {
+
+SIZE WindowSize(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The skin's non-client painting switch is off while the platform rebuilds a menu, and is
+// given back whatever happens meanwhile.
+class NCPaintOff {
+public:
+    explicit NCPaintOff(uint8_t& flag) : flag_(flag), saved_(flag) { flag_ = 0; }
+    ~NCPaintOff() { flag_ = saved_; }
+    NCPaintOff(const NCPaintOff&) = delete;
+    NCPaintOff& operator=(const NCPaintOff&) = delete;
+
+private:
+    uint8_t& flag_;
+    uint8_t saved_;
+};
+
+// Counts a frame's procedure on the stack for as long as one of its messages is handled.
+class ProcedureDepth {
+public:
+    explicit ProcedureDepth(int& depth) : depth_(depth) { ++depth_; }
+    ~ProcedureDepth() { --depth_; }
+    ProcedureDepth(const ProcedureDepth&) = delete;
+    ProcedureDepth& operator=(const ProcedureDepth&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+UI_DEFINE_CLASS(TWinSkinForm, ui::TComponent::StaticClass())
+
+TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner) : ui::TComponent(owner) { LoadCaptionFont(); }
+
+TWinSkinForm::~TWinSkinForm() {
+    FreeSysButtons();
+    if (formHooked_ && Form && !Form->Destroying()) Form->UnhookWindowProc(this);
+    if (subclassed_ && IsWindow(Handle)) ui::UnsubclassWindow(Handle, this);
+    if (mdiClientSubclassed_ && IsWindow(MDIClient)) ui::UnsubclassWindow(MDIClient, this);
+    if (TSkinManage* manager = SkinManager()) manager->UnlistWindow(Handle);
+}
+
+// ---------------------------------------------------------------- attach and detach
+
+void TWinSkinForm::AttachForm(TSkinData* skinData, ui::TCustomForm* form) {
+    Form = form;
+    form->SetPropText("AutoScroll", "False");
+    if (skinData->Has(xcMainMenu)) {
+        form->HookWindowProc(this, [this](ui::TMessage& m, const ui::TWndMethod& next) { FormWndProc(m, next); });
+        formHooked_ = true;
+    }
+    AttachWindow(skinData);
+    SavedColor = form->Color();
+    form->SetColor(skinData->Colours.ButtonFace);
+}
+
+void TWinSkinForm::AttachWindow(TSkinData* skinData) {
+    if (subclassed_) return;
+    SkinData = skinData;
+    FrameOn = skinData->Has(xcMainMenu);
+    StyleCopy = DWORD(GetWindowLongA(Handle, GWL_STYLE));
+    const DWORD exStyle = DWORD(GetWindowLongA(Handle, GWL_EXSTYLE));
+    LeftScroll = exStyle & WS_EX_LEFTSCROLLBAR;
+    NativeSysMenu = GetSystemMenu(Handle, FALSE);
+    LoadWindowIcon(IconBitmap);
+    Caption = GetWindowCaption(Handle);
+    WindowClass = WindowClassName(Handle);
+    OwnerWindow = GetWindow(Handle, GW_OWNER);
+    GetClientRect(Handle, &ClientSize);
+    const SIZE size = WindowSize(Handle);
+    NativeFrame = {size.cx - ClientSize.right, size.cy - ClientSize.bottom};
+    TitleButtonFlags = ((StyleCopy & WS_SYSMENU) || NativeSysMenu ? tbSystemMenu : 0) |
+                       (StyleCopy & WS_MINIMIZEBOX ? tbMinimise : 0) |
+                       (StyleCopy & WS_MAXIMIZEBOX ? tbMaximise : 0);
+    ReadWindowState();
+    FindMDIClient();
+    if (exStyle & WS_EX_MDICHILD) Kind = wkMDIChild;
+    BorderKind = BorderKindOf(StyleCopy);
+    if (Kind == wkMDIParent) {
+        MDIMenuUpdate = skinData->MenuUpdate;
+        mdiClientSubclassed_ = ui::SubclassWindow(MDIClient, this, [this](HWND h, UINT msg, WPARAM w, LPARAM l) {
+            return MDIClientWndProc(h, msg, w, l);
+        });
+    }
+    if (FrameOn) {
+        NativeMenu = GetMenu(Handle);
+        if (NativeMenu && !IsMDIChild()) {
+            Frame.MenuHeight = GetSystemMetrics(SM_CYMENU);
+            SetMenu(Handle, nullptr);
+        }
+        const TSkinManage* manager = SkinManager();
+        if (!(IsMDIChild() && manager && manager->MDIChildMax) && WindowState != fwMinimised)
+            SetCaptionStyles(false);
+        LoadFrameMetrics();
+    }
+    subclassed_ = ui::SubclassWindow(Handle, this, [this](HWND h, UINT msg, WPARAM w, LPARAM l) {
+        return SkinWndProc(h, msg, w, l);
+    });
+    InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TWinSkinForm::Unsubclass() {
+    if (formHooked_ && Form) Form->UnhookWindowProc(this);
+    formHooked_ = false;
+    if (subclassed_) ui::UnsubclassWindow(Handle, this);
+    subclassed_ = false;
+}
+
+void TWinSkinForm::UnsubclassMDIClient() {
+    if (mdiClientSubclassed_) ui::UnsubclassWindow(MDIClient, this);
+    mdiClientSubclassed_ = false;
+}
+
+void TWinSkinForm::Detach() {
+    if (!FrameOn) {
+        DetachControls();
+        return;
+    }
+    if (!subclassed_) return;
+    Unsubclass();
+    if (Form && State != stDestroying) Form->SetColor(SavedColor);
+    SetCaptionStyles(true);
+    if (NativeMenu && Frame.MenuHeight) SetMenu(Handle, NativeMenu);
+    UnsubclassMDIClient();
+    TitleCache.SetSize(0, 0);
+    if (State != stDestroying && (IsMDIChild() || !(StyleCopy & WS_CHILD))) ResizeToNative();
+    SetWindowRgn(Handle, nullptr, TRUE);
+    RegionSet = false;
+}
+
+// The window keeps its client area and takes its native frame back.
+void TWinSkinForm::ResizeToNative() {
+    RECT r;
+    GetWindowRect(Handle, &r);
+    POINT at{r.left, r.top};
+    if (IsMDIChild()) ScreenToClient(GetParent(Handle), &at);
+    SetWindowPos(Handle, nullptr, at.x, at.y, r.right - r.left - Frame.Width() + NativeFrame.cx,
+                 r.bottom - r.top - Frame.Height() + NativeFrame.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TWinSkinForm::DetachOnDestroy() {
+    if (!FrameOn) {
+        DetachControls();
+        return;
+    }
+    Unsubclass();
+    TitleCache.SetSize(0, 0);
+}
+
+void TWinSkinForm::DetachControls() {
+    if (Form && State != stDestroying) Form->SetColor(SavedColor);
+    Unsubclass();
+    UnsubclassMDIClient();
+    if (!Form || State == stDestroying) return;
+    for (ui::TComponent* c : Form->Components())
+        if (auto* control = dynamic_cast<ui::TControl*>(c)) control->Invalidate();
+}
+
+void TWinSkinForm::RefreshSkin() {
+    if (Form) {
+        Form->SetColor(SkinData->Colours.ButtonFace);
+        for (ui::TComponent* c : Form->Components())
+            if (auto* nested = dynamic_cast<ui::TCustomForm*>(c)) nested->SetColor(SkinData->Colours.ButtonFace);
+    }
+    State = stRefreshing;
+    if (FrameOn) {
+        FitFrame(true);
+        State = stSkinned;
+        UpdateRegion();
+    }
+    State = stSkinned;
+}
+
+void TWinSkinForm::FreeSysButtons() { SysButtons.clear(); }
+
+void TWinSkinForm::RedrawWindowNow(HWND window) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+}
+
+void TWinSkinForm::FrameChanged() {
+    SetWindowPos(Handle, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TWinSkinForm::SetCaptionStyles(bool restore) {
+    const TSkinManage* manager = SkinManager();
+    if (!restore && IsMDIChild() && manager && manager->MDIChildMax) return;
+    DWORD style = DWORD(GetWindowLongA(Handle, GWL_STYLE));
+    if (restore) {
+        if (TitleButtonFlags & tbSystemMenu) style |= WS_SYSMENU;
+        if (TitleButtonFlags & tbMinimise) style |= WS_MINIMIZEBOX;
+        if (TitleButtonFlags & tbMaximise) style |= WS_MAXIMIZEBOX;
+        if (TitleButtonFlags & tbCaptionRemoved) style |= WS_CAPTION;
+    } else if (OwnerWindow) {
+        style &= ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU);
+    } else {
+        TitleButtonFlags |= tbCaptionRemoved;
+        style &= ~WS_CAPTION;
+    }
+    SetWindowLongA(Handle, GWL_STYLE, LONG(style));
+}
+
+std::string TWinSkinForm::GetWindowCaption(HWND window) {
+    char text[1000] = {};
+    SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void TWinSkinForm::ReadWindowState() {
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
+    GetWindowPlacement(Handle, &p);
+    switch (p.showCmd) {
+        case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE: WindowState = fwMinimised; break;
+        case SW_SHOWMAXIMIZED: WindowState = fwMaximised; break;
+        default: WindowState = fwNormal;
+    }
+}
+
+void TWinSkinForm::FindMDIClient() {
+    Kind = wkNormal;
+    for (HWND child = GetTopWindow(Handle); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (WindowClassName(child) != "MDIClient") continue;
+        Kind = wkMDIParent;
+        MDIClient = child;
+        if (TSkinManage* manager = SkinManager()) manager->MDIClientWindow = child;
+        return;
+    }
+}
+
+void TWinSkinForm::LoadCaptionFont() {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = 340;  // the size every platform since Windows 95 accepts
+    captionFont_.reset();
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0))
+        captionFont_.reset(CreateFontIndirectA(&metrics.lfCaptionFont));
+}
+
+void TWinSkinForm::LoadWindowIcon(ui::TBitmap& bitmap) {
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    bitmap.SetSize(cx, cy);
+    HDC dc = bitmap.Canvas().Handle();
+    ui::BrushPtr key(CreateSolidBrush(SkinKeyColour));
+    RECT all{0, 0, cx, cy};
+    FillRect(dc, &all, key.get());
+    auto icon = reinterpret_cast<HICON>(SendMessageA(Handle, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(SendMessageA(Handle, WM_GETICON, ICON_BIG, 0));
+    if (icon) {
+        HANDLE copy = CopyImage(icon, IMAGE_ICON, cx, cy, LR_COPYFROMRESOURCE);
+        if (!copy) copy = CopyImage(icon, IMAGE_ICON, cx, cy, 0);
+        DrawIconEx(dc, 0, 0, copy ? static_cast<HICON>(copy) : icon, cx, cy, 0, nullptr, DI_NORMAL);
+        if (copy) DestroyIcon(static_cast<HICON>(copy));
+        return;
+    }
+    if (!SkinData->DefaultIcon.Empty()) {
+        bitmap.Assign(SkinData->DefaultIcon);
+        return;
+    }
+    const TSkinManage* manager = SkinManager();
+    if (!manager) return;
+    for (const TSkinData* data : manager->SkinDatas())
+        if (data && data->SkinFormtype == sfMainform && !data->DefaultIcon.Empty()) bitmap.Assign(data->DefaultIcon);
+}
+
+// ---------------------------------------------------------------- the window procedures
+
+void TWinSkinForm::CallSavedProc(ui::TMessage& m) {
+    m.Result = ui::DefSubclassProc(Handle, m.Msg, m.WParam, m.LParam);
+}
+
+LRESULT TWinSkinForm::SkinWndProc(HWND, UINT msg, WPARAM w, LPARAM l) {
+    ProcedureDepth running(depth_);
+    ui::TMessage m{msg, w, l, 0};
+    if (PhaseOne(m)) return m.Result;
+    if (!FrameOn) {
+        CallSavedProc(m);
+        return m.Result;
+    }
+    if (!IsMDIChild() && (StyleCopy & WS_CHILD)) {
+        CallSavedProc(m);
+        return m.Result;
+    }
+    if (PhaseTwo(m)) return m.Result;
+    if (!PhaseThreeOn() || !PhaseThree(m)) CallSavedProc(m);
+    return m.Result;
+}
+
+bool TWinSkinForm::PhaseOne(ui::TMessage& m) {
+    switch (m.Msg) {
+        case WM_ERASEBKGND:
+            EraseBackground(m);
+            return true;
+        case WM_STYLECHANGED:
+            if (int(m.WParam) == GWL_STYLE) StyleCopy = reinterpret_cast<STYLESTRUCT*>(m.LParam)->styleNew;
+            CallSavedProc(m);
+            return true;
+        case WM_NCDESTROY:
+            State = stDestroying;
+            DetachOnDestroy();
+            CallSavedProc(m);
+            State = stDead;
+            return true;
+        case WM_CTLCOLORBTN:
+            CallSavedProc(m);
+            if (!Form) SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
+            return true;
+        case WM_CTLCOLORSTATIC:
+            CallSavedProc(m);
+            if (!Form) SetBkMode(reinterpret_cast<HDC>(m.WParam), TRANSPARENT);
+            m.Result = reinterpret_cast<LRESULT>(SkinData->SkinBrush());
+            return true;
+        case WM_SKINQUERY:
+            m.Result = 1;
+            return true;
+    }
+    return false;
+}
+
+bool TWinSkinForm::PhaseTwo(ui::TMessage& m) {
+    switch (m.Msg) {
+        case WM_SIZE: HandleSize(m); return true;
+        case WM_ACTIVATE: case WM_NCACTIVATE: Active = LOBYTE(m.WParam); return false;
+        case WM_GETMINMAXINFO: GetMinMaxInfo(m); return true;
+        case WM_WINDOWPOSCHANGED:
+            ReadWindowState();
+            CallSavedProc(m);
+            return true;
+        case WM_COMMAND: CommandToSysCommand(m); return true;
+        case WM_SYSCOMMAND: SysCommand(m); return true;
+        case WM_SKINSTART: SkinStart(); return true;
+        case ui::CM_MENUCHANGED: MenuChanged(m); return true;
+    }
+    return false;
+}
+
+bool TWinSkinForm::PhaseThreeOn() const {
+    return State != stNew && WindowState != fwMinimised && !(IsMDIChild() && WindowState == fwMaximised);
+}
+
+// The title bar's mouse handling, the system menu and owner-drawn menu items are the title
+// bar's and the menu painter's; until a window has them, those messages take the default.
+bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
+    switch (m.Msg) {
+        case WM_NCACTIVATE: NCActivate(m); return true;
+        case WM_NCCALCSIZE: NCCalcSize(m); return true;
+        case WM_NCHITTEST: NCHitTest(m); return true;
+        case WM_NCPAINT: PaintNonClient(m); return true;
+        case WM_NCLBUTTONDBLCLK: NCDoubleClick(); return true;
+        case WM_SKINPAINTFRAME: PaintFrame(nullptr); return true;
+    }
+    return false;
+}
+
+void TWinSkinForm::FormWndProc(ui::TMessage& m, const ui::TWndMethod& next) {
+    switch (m.Msg) {
+        case WM_SETTEXT:
+            next(m);
+            FrameChanged();
+            return;
+        case WM_SKINREFRESH:
+            RefreshSkin();
+            return;
+        default:
+            next(m);
+    }
+}
+
+LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+    TSkinManage* manager = SkinManager();
+    switch (msg) {
+        case WM_NCDESTROY: {
+            const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
+            UnsubclassMDIClient();
+            return r;
+        }
+        case WM_NCCALCSIZE:
+            if (FrameOn) SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) & ~(WS_VSCROLL | WS_HSCROLL));
+            return ui::DefSubclassProc(hwnd, msg, w, l);
+        case WM_MDICREATE: {
+            SkinData->MenuUpdate = false;
+            const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
+            NewMDIChild = reinterpret_cast<HWND>(r);
+            return r;
+        }
+        case WM_MDIDESTROY: {
+            const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
+            if (FrameOn && manager) {
+                BOOL maximised = FALSE;
+                const LRESULT active = SendMessageA(hwnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
+                manager->SetMdiMax(active && maximised);
+            }
+            return r;
+        }
+        case WM_MDITILE: case WM_MDICASCADE:
+            if (FrameOn && manager && manager->MDIChildMax) manager->SetMdiMax(false);
+            return ui::DefSubclassProc(hwnd, msg, w, l);
+        case WM_MDISETMENU: {
+            const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
+            if (FrameOn) SetMenu(Handle, nullptr);
+            return r;
+        }
+        case WM_MDIREFRESHMENU: {
+            const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
+            if (NewMDIChild) {
+                if (manager) manager->SkinWindow(NewMDIChild);
+                PostMessageA(Handle, WM_SKINPAINTFRAME, 0, 0);
+                NewMDIChild = nullptr;
+            }
+            return r;
+        }
+    }
+    return ui::DefSubclassProc(hwnd, msg, w, l);
+}
+
+// ---------------------------------------------------------------- phase handlers
+
+void TWinSkinForm::HandleSize(ui::TMessage& m) {
+    CallSavedProc(m);
+    switch (m.WParam) {
+        case SIZE_RESTORED: WindowState = fwNormal; break;
+        case SIZE_MINIMIZED: WindowState = fwMinimised; break;
+        case SIZE_MAXIMIZED: WindowState = fwMaximised; break;
+    }
+    if (WindowState == fwMinimised) return;
+    const TSkinManage* manager = SkinManager();
+    if (IsMDIChild() && ((manager && manager->MDIChildMax) || WindowState != fwNormal)) return;
+    if (State == stSkinned || State == stRefreshing) UpdateRegion();
+}
+
+void TWinSkinForm::SkinStart() {
+    const TSkinManage* manager = SkinManager();
+    if (State == stNew) {
+        if (IsMDIChild() && manager && manager->MDIChildMax) {
+            SetCaptionStyles(true);
+            FrameChanged();
+        } else if (WindowState != fwMinimised && BorderKind != bkNone) {
+            State = stResizing;
+            FitFrame(false);
+            State = stSkinned;
+            UpdateRegion();
+        }
+    }
+    State = stSkinned;
+}
+
+void TWinSkinForm::MenuChanged(ui::TMessage& m) {
+    NCPaintOff off(SkinData->NCPaintEnabled);
+    CallSavedProc(m);
+}
+
+void TWinSkinForm::CommandToSysCommand(ui::TMessage& m) {
+    switch (LOWORD(m.WParam)) {
+        case SC_SIZE: case SC_MOVE: case SC_MINIMIZE: case SC_MAXIMIZE: case SC_NEXTWINDOW:
+        case SC_PREVWINDOW: case SC_CLOSE: case SC_RESTORE:
+            PostMessageA(Handle, WM_SYSCOMMAND, LOWORD(m.WParam), 0);
+            return;
+    }
+    CallSavedProc(m);
+}
+
+void TWinSkinForm::SysCommand(ui::TMessage& m) {
+    const WPARAM command = m.WParam & 0xFFF0;
+    const WORD key = LOWORD(m.LParam);
+    // Alt alone does not enter the native menu mode; Alt+Space and Alt+"-" still open the
+    // system menu.
+    if (command == SC_KEYMENU && key != ' ' && key != '-' && !GetCapture() && key == 0) {
+        m.Result = 1;
+        return;
+    }
+    switch (command) {
+        case SC_MINIMIZE:
+            WindowState = fwMinimised;
+            if (IsMDIChild()) SetCaptionStyles(true);
+            break;
+        case SC_MAXIMIZE: WindowState = fwMaximised; break;
+        case SC_RESTORE:
+            WindowState = fwNormal;
+            if (IsMDIChild()) SetCaptionStyles(false);
+            break;
+    }
+    CallSavedProc(m);
+}
+
+void TWinSkinForm::NCActivate(ui::TMessage& m) {
+    Active = LOBYTE(m.WParam);
+    if (!IsMDIChild() || WindowState == fwNormal) PaintFrame(nullptr);
+    m.Result = 1;
+}
+
+void TWinSkinForm::NCDoubleClick() {
+    if (WindowState != fwNormal)
+        PostMessageA(Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+    else if (TitleButtonFlags & tbMaximise)
+        PostMessageA(Handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+void TWinSkinForm::EraseBackground(ui::TMessage& m) {
+    CallSavedProc(m);
+    if (Form) return;
+    RECT r;
+    GetClientRect(Handle, &r);
+    FillRect(reinterpret_cast<HDC>(m.WParam), &r, SkinData->SkinBrush());
+    m.Result = 1;
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TWinSkinForm::LoadFrameMetrics() {
+    if (SkinData->SkinEmpty) return;
+    Frame = FrameMetricsOf(*SkinData, BorderKind, BorderKind == bkNone ? 0 : Frame.MenuHeight);
+    FreeSysButtons();
+    for (auto& definition : SkinData->TitleButtons) {
+        if (definition->Action == 3 || definition->Action == 11) {
+            if (definition->Image.Empty() || SkinData->DefaultIcon.Empty()) definition->Image.Assign(IconBitmap);
+            definition->FrameCount = 1;
+        }
+        SysButtons.push_back(std::make_unique<TWinSysButton>(*definition, *this));
+    }
+}
+
+void TWinSkinForm::NCCalcSize(ui::TMessage& m) {
+    CallSavedProc(m);
+    if (LOBYTE(m.WParam) == 0) {
+        m.Result = 0;
+        return;
+    }
+    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
+    if ((IsMDIChild() && WindowState != fwNormal) || BorderKind == bkNone) {
+        params->rgrc[1] = params->rgrc[0];
+        m.Result = WVR_VALIDRECTS;
+        return;
+    }
+    const WINDOWPOS& p = *params->lppos;
+    params->rgrc[0] = FrameClientRect(Frame, p.x, p.y, p.cx, p.cy);
+    params->rgrc[1] = params->rgrc[0];
+    m.Result = WVR_VALIDRECTS;
+}
+
+POINT TWinSkinForm::ScreenToFrame(int x, int y) const {
+    POINT p{x, y};
+    ScreenToClient(Handle, &p);
+    if (WindowState != fwMinimised) {
+        p.x += Frame.Left;
+        p.y += Frame.Top + Frame.MenuHeight;
+    }
+    return p;
+}
+
+void TWinSkinForm::NCHitTest(ui::TMessage& m) {
+    CallSavedProc(m);
+    if (m.Result != HTNOWHERE) return;
+    m.Result = FrameHitTest(Frame, ScreenToFrame(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)));
+}
+
+TWinSysButton* TWinSkinForm::SysButtonAt(POINT p) const {
+    for (const auto& b : SysButtons)
+        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->Rect, p)) return b.get();
+    return nullptr;
+}
+
+void TWinSkinForm::GetMinMaxInfo(ui::TMessage& m) {
+    CallSavedProc(m);
+    ReadWindowState();
+    TSkinManage* manager = SkinManager();
+    if (WindowState == fwMinimised) {
+        SetCaptionStyles(true);
+    } else if (!IsMDIChild()) {
+        SetCaptionStyles(false);
+    } else if (WindowState == fwNormal) {
+        if (manager && manager->MDIChildMax) manager->SetMdiMax(false);
+        SetCaptionStyles(false);
+    } else {
+        SetCaptionStyles(true);
+    }
+    if (BorderKind == bkSizeable)
+        reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXIMIZED),
+                                                                   GetSystemMetrics(SM_CYMAXIMIZED)};
+}
+
+int TWinSkinForm::MeasureSpace() {
+    HDC dc = GetWindowDC(Handle);
+    HGDIOBJ old = SelectObject(dc, captionFont_ ? captionFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, " ", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(Handle, dc);
+    return size.cx;
+}
+
+void TWinSkinForm::MoveChildrenRight(int shift) {
+    HWND child = GetTopWindow(Handle);
+    while (child) {
+        const HWND next = GetWindow(child, GW_HWNDNEXT);
+        RECT r;
+        GetWindowRect(child, &r);
+        POINT at{r.left, r.top};
+        ScreenToClient(Handle, &at);
+        SetWindowPos(child, HWND_TOP, at.x + shift, at.y, r.right - r.left, r.bottom - r.top,
+                     SWP_NOSENDCHANGING | SWP_NOOWNERZORDER);
+        child = next;
+    }
+}
+
+// The window is sized to its client area plus the skin's frame. The client height of a form
+// is what it has inside its native frame as measured at attach, whatever that frame is.
+void TWinSkinForm::FitFrame(bool refresh) {
+    if (WindowState == fwMaximised) {
+        FrameChanged();
+        return;
+    }
+    int width;
+    if (refresh) {
+        GetClientRect(Handle, &ClientSize);
+        width = ClientSize.right + Frame.Width();
+    } else if (Form) {
+        ClientSize.bottom = ClientSize.top + WindowSize(Handle).cy - NativeFrame.cy;
+        width = Form->ClientWidth() + Frame.Width();
+    } else {
+        width = ClientSize.right - ClientSize.left + Frame.Width();
+    }
+    const int height = ClientSize.bottom - ClientSize.top + Frame.Height();
+    if (!refresh && (WindowClass == "TMessageForm" || WindowClass == "#32770")) {
+        SpaceWidth = MeasureSpace();
+        Caption = GetWindowCaption(Handle);
+        const int need = CaptionWidthNeed(Frame, SkinData->Title, Caption.size(), SpaceWidth);
+        if (width < need) {
+            MoveChildrenRight((need - width) / 2);
+            width = need;
+        }
+    }
+    SetWindowPos(Handle, nullptr, 0, 0, width, height, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE);
+}
+
+// ---------------------------------------------------------------- painting
+
+TDataSkinBorder& TWinSkinForm::Border(int k) const {
+    switch (k) {
+        case 1: return SkinData->Left;
+        case 2: return SkinData->Right;
+        case 3: return SkinData->Top;
+        default: return SkinData->Bottom;
+    }
+}
+
+void TWinSkinForm::PaintNonClient(ui::TMessage& m) {
+    if (!SkinData->NCPaintEnabled) {
+        m.Result = 0;
+        return;
+    }
+    if ((IsMDIChild() && WindowState != fwNormal) || BorderKind == bkNone) {
+        CallSavedProc(m);
+        return;
+    }
+    HDC dc = nullptr;
+    if (m.WParam > 1) {
+        // The platform takes the clip region it is given; the message's own stays the sender's.
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(clip, reinterpret_cast<HRGN>(m.WParam), nullptr, RGN_COPY);
+        dc = GetDCEx(Handle, clip, DCX_WINDOW | DCX_INTERSECTRGN);
+        if (!dc) DeleteObject(clip);
+    }
+    if (!dc) dc = GetWindowDC(Handle);
+    PaintFrame(dc);
+    ReleaseDC(Handle, dc);
+    m.Result = 0;
+}
+
+void TWinSkinForm::PaintFrame(HDC given) {
+    if ((State != stSkinned && State != stRefreshing) || BorderKind == bkNone) return;
+    if (IsMDIChild() && WindowState != fwNormal) return;
+    HDC dc = given ? given : GetWindowDC(Handle);
+    try {
+        GetWindowRect(Handle, &WindowRect);
+        PaintSize = {WindowRect.right - WindowRect.left, WindowRect.bottom - WindowRect.top};
+        const TFrameParts parts = FramePartsOf(Frame, PaintSize.cx, PaintSize.cy);
+        PaintBorderPart(1, parts.Left, dc);
+        PaintBorderPart(2, parts.Right, dc);
+        PaintBorderPart(4, parts.Bottom, dc);
+        PaintTitle(dc);
+        if (Frame.MenuHeight) PaintMenuBand(dc, parts.MenuBand);
+    } catch (const std::exception&) {
+        // A frame that cannot be painted now stays as far as it got; the next paint tries again.
+    }
+    if (!given) ReleaseDC(Handle, dc);
+}
+
+// The title strip is composed off-screen and copied in one step, so that the caption and
+// the title buttons drawn on it never flicker.
+void TWinSkinForm::PaintTitle(HDC dc) {
+    const int w = PaintSize.cx;
+    TitleCache.SetSize(w, Frame.Top);
+    if (TitleCache.Empty()) return;
+    HDC cache = TitleCache.Canvas().Handle();
+    BitBlt(cache, 0, 0, w, Frame.Top, dc, 0, 0, SRCCOPY);
+    const RECT strip = FramePartsOf(Frame, w, PaintSize.cy).Title;
+    PaintBorderPart(3, strip, cache);
+    BitBlt(dc, 0, 0, w, Frame.Top, cache, 0, 0, SRCCOPY);
+    SetBkMode(dc, OPAQUE);
+}
+
+// The band where the skinned menu bar goes, in the skin's menu-bar colour.
+void TWinSkinForm::PaintMenuBand(HDC dc, const RECT& band) {
+    ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(SkinData->Colours.Menubar)));
+    FillRect(dc, &band, brush.get());
+}
+
+void TWinSkinForm::PaintBorderPart(int k, const RECT& rect, HDC dc) {
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (w < 0 || h < 0) return;
+    TDataSkinBorder& element = Border(k);
+    const int frame = BorderFrame(Active != 0, element.FrameCount);
+    auto picture = MakeNineGrid(rect, element.Image, element.Margins(), frame, element.FrameCount,
+                                element.Tile != 1, k >= 3);
+    if (picture && !picture->Empty()) BitBlt(dc, rect.left, rect.top, w, h, picture->Canvas().Handle(), 0, 0, SRCCOPY);
+}
+
+// ---------------------------------------------------------------- region
+
+// The pixels of a border part that are not the key colour, at the part's place.
+HRGN TWinSkinForm::PartRegion(int k, const RECT& rect) {
+    ui::TBitmap scratch;
+    scratch.SetSize(rect.right - rect.left, rect.bottom - rect.top);
+    if (scratch.Empty()) return CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+    const RECT at{0, 0, rect.right - rect.left, rect.bottom - rect.top};
+    PaintBorderPart(k, at, scratch.Canvas().Handle());
+    return BitmapToRegion(scratch, rect.left, rect.top, SkinKeyColour, 1, 1, 1);
+}
+
+HRGN TWinSkinForm::TopRegion(int w) {
+    const RECT strip{Frame.Left, 0, w - Frame.Right, Frame.Top};
+    const int sw = strip.right - strip.left;
+    if (Border(3).Trans != 1 || Frame.Top <= 1 || sw <= 0) return CreateRectRgn(strip.left, 0, strip.right, Frame.Top);
+    if (TitleCache.Empty()) return PartRegion(3, strip);
+    ui::TBitmap scratch;
+    scratch.SetSize(sw, Frame.Top);
+    BitBlt(scratch.Canvas().Handle(), 0, 0, sw, Frame.Top, TitleCache.Canvas().Handle(), Frame.Left, 0, SRCCOPY);
+    return BitmapToRegion(scratch, strip.left, 0, SkinKeyColour, 1, 1, 1);
+}
+
+void TWinSkinForm::UpdateRegion() {
+    if (State == stDead) return;
+    const SIZE size = WindowSize(Handle);
+    if (size.cx * size.cy == 0 || (IsMDIChild() && WindowState != fwNormal)) return;
+    if (RegionSize.cx == size.cx && RegionSize.cy == size.cy && !IsMDIChild() && State != stRefreshing) return;
+    RegionSet = false;
+    const int w = size.cx, h = size.cy;
+    HRGN region;
+    if (Border(1).Trans + Border(2).Trans + Border(3).Trans + Border(4).Trans == 0) {
+        region = CreateRectRgn(0, 0, w, h);
+    } else {
+        RegionSize = size;
+        region = CreateRectRgn(Frame.Left, Frame.Top, w - Frame.Right, h - Frame.Bottom);
+        if (BorderKind != bkNone) {
+            const TFrameParts parts = FramePartsOf(Frame, w, h);
+            RegionPtr left(Border(1).Trans == 1 && h > 1 ? PartRegion(1, parts.Left)
+                                                         : CreateRectRgn(0, 0, Frame.Left, h));
+            RegionPtr right(Border(2).Trans == 1 && h > 1 ? PartRegion(2, parts.Right)
+                                                          : CreateRectRgn(w - Frame.Right, 0, w, h));
+            RegionPtr bottom(Border(4).Trans == 1 && Frame.Bottom >= 2
+                                 ? PartRegion(4, parts.Bottom)
+                                 : CreateRectRgn(parts.Bottom.left, parts.Bottom.top, parts.Bottom.right, h));
+            RegionPtr top(TopRegion(w));
+            CombineRgn(left.get(), left.get(), right.get(), RGN_OR);
+            CombineRgn(top.get(), top.get(), bottom.get(), RGN_OR);
+            CombineRgn(top.get(), top.get(), left.get(), RGN_OR);
+            CombineRgn(region, region, top.get(), RGN_OR);
+        }
+    }
+    SetWindowRgn(Handle, region, TRUE);
+    RegionSet = true;
+}
+
+void TWinSkinForm::ClearRegion() {
+    if (!RegionSet) return;
+    TitleCache.SetSize(0, 0);
+    SetWindowRgn(Handle, nullptr, FALSE);
+    RegionSet = false;
+}
+
+}  // namespace skin
