@@ -1,0 +1,182 @@
+// skinhost.exe: a form of ours dressed by the skin engine, for the tests and the benchmark.
+//   skinhost SKIN            a window "SkinHost" with the buttons "Off" and "On", which switch
+//                            the skin data's Active as a program would
+//   skinhost --bench SKIN    opens and closes a skinned dialog 500 times and switches the skin
+//                            off and on 200 times, printing object counts and times
+#include <windows.h>
+#include <intrin.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "skin/skindata.h"
+#include "skin/skinform.h"
+#include "skin/skinmanager.h"
+#include "ui/builder.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// Milliseconds by the performance counter (<chrono> does not build in the GBK character set).
+double NowMs() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) * 1000.0 / double(frequency.QuadPart);
+}
+
+class THostForm : public ui::TForm {
+public:
+    THostForm(ui::TComponent* owner, const std::string& skinFile) : ui::TForm(owner) {
+        SetName("SkinHost");
+        SetCaption("SkinHost");
+        SetBorderStyle(ui::bsSingle);
+        SetPosition(ui::poScreenCenter);
+        SetClientSize(300, 200);
+        auto* off = ui::Make<ui::TButton>(this, this, "OffButton", 20, 150, 100, 30);
+        off->SetCaption("Off");
+        auto* on = ui::Make<ui::TButton>(this, this, "OnButton", 180, 150, 100, 30);
+        on->SetCaption("On");
+        sd1 = new skin::TSkinData(this);
+        sd1->BeginLoading();
+        sd1->ReadSkinStream({0, 0, 0, 0});
+        sd1->Loaded();
+        sd1->SetSkinFile(skinFile);
+        sd1->SetActive(true);
+        off->OnClick = [this](ui::TObject*) { sd1->SetActive(false); };
+        on->OnClick = [this](ui::TObject*) { sd1->SetActive(true); };
+    }
+    skin::TSkinData* sd1;
+};
+
+void Pump() { ui::Application->ProcessMessages(); }
+
+// Handles messages until the condition holds; false after two seconds.
+bool PumpUntil(const std::function<bool()>& done) {
+    const double end = NowMs() + 2000;
+    while (!done()) {
+        if (NowMs() > end) return false;
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+    return true;
+}
+
+bool Skinned(HWND window) {
+    const skin::TSkinManage* m = skin::SkinManager();
+    const skin::TWinSkinForm* frame = m ? m->FindSkinForm(window) : nullptr;
+    return frame && frame->State == skin::stSkinned;
+}
+
+// The GDI objects of the process as the handle table that the platform shares with it lists
+// them (its address is in the process block; an entry of 24 bytes whose type byte, at 14, is
+// not 0 is in use). GetGuiResources is not implemented under Wine and answers 0.
+DWORD GdiTableCount() {
+    const auto* peb = reinterpret_cast<const BYTE*>(__readfsdword(0x30));
+    const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
+    if (!table) return 0;
+    DWORD count = 0;
+    for (int i = 0; i < 0x10000; ++i) count += table[i * 24 + 14] != 0;
+    return count;
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM count) {
+    ++*reinterpret_cast<DWORD*>(count);
+    EnumChildWindows(window, CountWindow, count);
+    return TRUE;
+}
+
+// Windows of the thread and their children: the USER objects a skinned window could leave.
+DWORD WindowCount() {
+    DWORD count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+struct Counts {
+    DWORD gdi, user, gdiTable, windows;
+};
+Counts Now() {
+    return {GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+            GdiTableCount(), WindowCount()};
+}
+
+ui::TForm* MakeDialog() {
+    auto* dialog = new ui::TForm(ui::Application);
+    dialog->SetCaption("Dialog");
+    dialog->SetBorderStyle(ui::bsDialog);
+    dialog->SetBounds(200, 200, 260, 140);
+    auto* button = ui::Make<ui::TButton>(dialog, dialog, "Close", 90, 60, 75, 25);
+    button->SetCaption("OK");
+    return dialog;
+}
+
+int Bench(THostForm& host) {
+    host.Show();
+    if (!PumpUntil([&] { return Skinned(host.Handle()); })) {
+        std::printf("the host window was not skinned\n");
+        return 1;
+    }
+    const Counts before = Now();
+    double skinning = 0;
+    for (int i = 0; i < 500; ++i) {
+        std::unique_ptr<ui::TForm> dialog(MakeDialog());
+        const double start = NowMs();
+        dialog->Show();
+        if (!PumpUntil([&] { return Skinned(dialog->Handle()); })) {
+            std::printf("dialog %d was not skinned\n", i);
+            return 1;
+        }
+        skinning += NowMs() - start;
+        dialog.reset();
+        Pump();
+    }
+    skin::TSkinManage& manager = *skin::SkinManager();
+    for (int i = 0; i < 200; ++i) {
+        host.sd1->SetActive(false);
+        manager.DoAction();
+        host.sd1->SetActive(true);
+        manager.DoAction();
+        if (!PumpUntil([&] { return Skinned(host.Handle()); })) {
+            std::printf("switch %d did not skin again\n", i);
+            return 1;
+        }
+    }
+    Pump();
+    const Counts after = Now();
+    skin::TWinSkinForm* frame = manager.FindSkinForm(host.Handle());
+    const double paintStart = NowMs();
+    for (int i = 0; i < 1000; ++i) frame->PaintFrame(nullptr);
+    const double painting = NowMs() - paintStart;
+    std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
+    std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
+    std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
+    std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
+    std::printf("skin_window_ms %.3f\npaint_frame_1000_ms %.3f\n", skinning / 500, painting);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool bench = argc == 3 && std::strcmp(argv[1], "--bench") == 0;
+    if (argc != 2 && !bench) {
+        std::fprintf(stderr, "usage: skinhost [--bench] SKIN\n");
+        return 2;
+    }
+    ui::InitApplication();
+    auto* host = new THostForm(ui::Application, argv[argc - 1]);
+    ui::Application->AddForm(host);
+    int rc = 0;
+    if (bench)
+        rc = Bench(*host);
+    else
+        ui::Application->Run();
+    std::fflush(stdout);
+    ui::DoneApplication();
+    return rc;
+}
