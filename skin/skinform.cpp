@@ -211,11 +211,13 @@ void TWinSkinForm::SetCaptionStyles(bool restore) {
         if (TitleButtonFlags & tbSystemMenu) style |= WS_SYSMENU;
         if (TitleButtonFlags & tbMinimise) style |= WS_MINIMIZEBOX;
         if (TitleButtonFlags & tbMaximise) style |= WS_MAXIMIZEBOX;
-        if (TitleButtonFlags & tbCaptionRemoved) style |= WS_CAPTION;
+        if (TitleButtonFlags & tbCaptionRemoved) style |= removedCaption_;
     } else if (OwnerWindow) {
         style &= ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU);
-    } else {
+    } else if (style & WS_CAPTION) {
+        // Only the caption bits the window had come back: a pop-up without border gets none.
         TitleButtonFlags |= tbCaptionRemoved;
+        removedCaption_ = style & WS_CAPTION;
         style &= ~WS_CAPTION;
     }
     SetWindowLongA(Handle, GWL_STYLE, LONG(style));

@@ -155,6 +155,7 @@ private:
     bool subclassed_ = false;
     bool formHooked_ = false;
     bool mdiClientSubclassed_ = false;
+    DWORD removedCaption_ = 0;
     ui::GdiPtr<HFONT> captionFont_;
 };
 
