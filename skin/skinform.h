@@ -71,6 +71,7 @@ public:
     POINT ScreenToFrame(int x, int y) const;
     TWinSysButton* SysButtonAt(POINT p) const;
     static void RedrawWindowNow(HWND window);
+    static SIZE WindowSize(HWND window);
     static std::string GetWindowCaption(HWND window);
 
     // True while a message of the window is being handled here: the manager frees no frame

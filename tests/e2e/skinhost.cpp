@@ -115,6 +115,19 @@ ui::TForm* MakeDialog() {
     return dialog;
 }
 
+// The same dialog shown without activation, which the skin manager never sees: the time to
+// show it and to paint its native frame 1,000 times, for reference.
+void NativeReference(double& showMs, double& paintMs) {
+    std::unique_ptr<ui::TForm> dialog(MakeDialog());
+    const double start = NowMs();
+    ShowWindow(dialog->Handle(), SW_SHOWNOACTIVATE);
+    Pump();
+    showMs = NowMs() - start;
+    const double paintStart = NowMs();
+    for (int i = 0; i < 1000; ++i) SendMessageA(dialog->Handle(), WM_NCPAINT, 1, 0);
+    paintMs = NowMs() - paintStart;
+}
+
 int Bench(THostForm& host) {
     host.Show();
     if (!PumpUntil([&] { return Skinned(host.Handle()); })) {
@@ -152,11 +165,14 @@ int Bench(THostForm& host) {
     const double paintStart = NowMs();
     for (int i = 0; i < 1000; ++i) frame->PaintFrame(nullptr);
     const double painting = NowMs() - paintStart;
+    double nativeShow = 0, nativePaint = 0;
+    NativeReference(nativeShow, nativePaint);
     std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
     std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
     std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
     std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
-    std::printf("skin_window_ms %.3f\npaint_frame_1000_ms %.3f\n", skinning / 500, painting);
+    std::printf("skin_window_ms %.3f\nnative_show_window_ms %.3f\n", skinning / 500, nativeShow);
+    std::printf("paint_frame_1000_ms %.3f\nnative_paint_frame_1000_ms %.3f\n", painting, nativePaint);
     return 0;
 }
 
