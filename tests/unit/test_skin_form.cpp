@@ -314,3 +314,22 @@ TEST_CASE("skinned frame: hit test on a monitor left of and above the primary on
         CHECK(SendMessageA(h, WM_NCHITTEST, 0, MAKELPARAM(x, c.y)) == c.expected);
     }
 }
+
+TEST_CASE("skinned frame: a newly loaded skin refreshes the windows that use it") {
+    SkinnedWorld world;
+    WindowPtr window = RawWindow(WS_POPUP | WS_CAPTION | WS_THICKFRAME);
+    HWND h = window.get();
+    TWinSkinForm& frame = world.Skin(h);
+    const SIZE client = ClientOf(h);
+    CHECK_FALSE(frame.SysButtons.empty());
+    world.data->SetSkinFile(TestSkinPath("mxskin20.skn"));
+    CHECK(frame.SysButtons.empty());
+    CHECK(world.manager().PendingAction == skin::saRefresh);
+    world.manager().DoAction();
+    CHECK(frame.State == skin::stSkinned);
+    CHECK(frame.SysButtons.size() == world.data->TitleButtons.size());
+    CHECK(ClientOf(h).cx == client.cx);
+    CHECK(ClientOf(h).cy == client.cy);
+    CHECK(SizeOf(h).cx == client.cx + frame.Frame.Width());
+    CHECK(SizeOf(h).cy == client.cy + frame.Frame.Height());
+}
