@@ -111,37 +111,41 @@ HRGN TWinSkinForm::TopRegion(int w) {
     return BitmapToRegion(scratch, strip.left, 0, SkinKeyColour, 1, 1, 1);
 }
 
+// A window without border has no frame to cut: its region stays whatever the window made it
+// (a notice rounds its own corners).
 void TWinSkinForm::UpdateRegion() {
-    if (State == stDead) return;
+    if (State == stDead || BorderKind == bkNone) return;
     const SIZE size = WindowSize(Handle);
     if (size.cx * size.cy == 0 || (IsMDIChild() && WindowState != fwNormal)) return;
     if (RegionSize.cx == size.cx && RegionSize.cy == size.cy && !IsMDIChild() && State != stRefreshing) return;
     RegionSet = false;
-    const int w = size.cx, h = size.cy;
     HRGN region;
     if (Border(1).Trans + Border(2).Trans + Border(3).Trans + Border(4).Trans == 0) {
-        region = CreateRectRgn(0, 0, w, h);
+        region = CreateRectRgn(0, 0, size.cx, size.cy);
     } else {
         RegionSize = size;
-        region = CreateRectRgn(Frame.Left, Frame.Top, w - Frame.Right, h - Frame.Bottom);
-        if (BorderKind != bkNone) {
-            const TFrameParts parts = FramePartsOf(Frame, w, h);
-            RegionPtr left(Border(1).Trans == 1 && h > 1 ? PartRegion(1, parts.Left)
-                                                         : CreateRectRgn(0, 0, Frame.Left, h));
-            RegionPtr right(Border(2).Trans == 1 && h > 1 ? PartRegion(2, parts.Right)
-                                                          : CreateRectRgn(w - Frame.Right, 0, w, h));
-            RegionPtr bottom(Border(4).Trans == 1 && Frame.Bottom >= 2
-                                 ? PartRegion(4, parts.Bottom)
-                                 : CreateRectRgn(parts.Bottom.left, parts.Bottom.top, parts.Bottom.right, h));
-            RegionPtr top(TopRegion(w));
-            CombineRgn(left.get(), left.get(), right.get(), RGN_OR);
-            CombineRgn(top.get(), top.get(), bottom.get(), RGN_OR);
-            CombineRgn(top.get(), top.get(), left.get(), RGN_OR);
-            CombineRgn(region, region, top.get(), RGN_OR);
-        }
+        region = ShapedRegion(size.cx, size.cy);
     }
     SetWindowRgn(Handle, region, TRUE);
     RegionSet = true;
+}
+
+// The client area and menu band, with each border part as its picture shapes it.
+HRGN TWinSkinForm::ShapedRegion(int w, int h) {
+    HRGN region = CreateRectRgn(Frame.Left, Frame.Top, w - Frame.Right, h - Frame.Bottom);
+    const TFrameParts parts = FramePartsOf(Frame, w, h);
+    RegionPtr left(Border(1).Trans == 1 && h > 1 ? PartRegion(1, parts.Left) : CreateRectRgn(0, 0, Frame.Left, h));
+    RegionPtr right(Border(2).Trans == 1 && h > 1 ? PartRegion(2, parts.Right)
+                                                  : CreateRectRgn(w - Frame.Right, 0, w, h));
+    RegionPtr bottom(Border(4).Trans == 1 && Frame.Bottom >= 2
+                         ? PartRegion(4, parts.Bottom)
+                         : CreateRectRgn(parts.Bottom.left, parts.Bottom.top, parts.Bottom.right, h));
+    RegionPtr top(TopRegion(w));
+    CombineRgn(left.get(), left.get(), right.get(), RGN_OR);
+    CombineRgn(top.get(), top.get(), bottom.get(), RGN_OR);
+    CombineRgn(top.get(), top.get(), left.get(), RGN_OR);
+    CombineRgn(region, region, top.get(), RGN_OR);
+    return region;
 }
 
 void TWinSkinForm::ClearRegion() {

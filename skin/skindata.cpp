@@ -268,7 +268,7 @@ UI_DEFINE_CLASS(TSkinCollectionItem, ui::TPersistent::StaticClass(),
 UI_DEFINE_CLASS(TSkinStore, ui::TComponent::StaticClass())
 
 TSkinCollectionItem::TSkinCollectionItem(TSkinCollection& collection, int id)
-    : collection_(collection), id_(id), name_("SkinItem" + std::to_string(id)) {}
+    : collection_(collection), name_("SkinItem" + std::to_string(id)) {}
 
 void TSkinCollectionItem::SetName(const std::string& value) {
     if (value == name_) return;

@@ -141,7 +141,7 @@ void TWinSkinForm::Detach() {
     UnsubclassMDIClient();
     TitleCache.SetSize(0, 0);
     if (State != stDestroying && (IsMDIChild() || !(StyleCopy & WS_CHILD))) ResizeToNative();
-    SetWindowRgn(Handle, nullptr, TRUE);
+    if (RegionSet) SetWindowRgn(Handle, nullptr, TRUE);
     RegionSet = false;
 }
 

@@ -142,6 +142,7 @@ private:
     void PaintBorderPart(int k, const RECT& rect, HDC dc);
     HRGN PartRegion(int k, const RECT& rect);
     HRGN TopRegion(int w);
+    HRGN ShapedRegion(int w, int h);
 
     void ReadWindowState();
     void FindMDIClient();

@@ -333,3 +333,20 @@ TEST_CASE("skinned frame: a newly loaded skin refreshes the windows that use it"
     CHECK(SizeOf(h).cx == client.cx + frame.Frame.Width());
     CHECK(SizeOf(h).cy == client.cy + frame.Frame.Height());
 }
+
+TEST_CASE("skinned frame: a window without border keeps the region it made itself") {
+    SkinnedWorld world;
+    WindowPtr window = RawWindow(WS_POPUP);
+    HWND h = window.get();
+    SetWindowRgn(h, CreateRoundRectRgn(0, 0, 301, 200, 4, 4), TRUE);
+    TWinSkinForm& frame = world.Skin(h);
+    SetWindowPos(h, nullptr, 0, 0, 320, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    REQUIRE(GetWindowRgn(h, region) != ERROR);
+    CHECK_FALSE(PtInRegion(region, 0, 0));
+    CHECK(PtInRegion(region, 150, 100));
+    frame.Detach();
+    CHECK(GetWindowRgn(h, region) != ERROR);
+    CHECK_FALSE(PtInRegion(region, 0, 0));
+    DeleteObject(region);
+}
