@@ -108,10 +108,10 @@ bool TSkinStreamValue::Read(const Bytes& value, Bytes& target) {
 }
 
 Bytes TSkinStreamValue::Write(const Bytes& skin) {
-    Bytes value(4);
-    const int32_t size = int32_t(skin.size());
-    std::memcpy(value.data(), &size, 4);
-    value.insert(value.end(), skin.begin(), skin.end());
+    Bytes value(4 + skin.size());
+    const uint32_t size = uint32_t(skin.size());
+    for (int i = 0; i < 4; ++i) value[size_t(i)] = uint8_t(size >> (8 * i));
+    std::copy(skin.begin(), skin.end(), value.begin() + 4);
     return value;
 }
 

@@ -4,7 +4,7 @@
 //   skinhost --bench SKIN    opens and closes a skinned dialog 500 times and switches the skin
 //                            off and on 200 times, printing object counts and times
 #include <windows.h>
-#include <intrin.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -76,7 +76,10 @@ bool Skinned(HWND window) {
 // them (its address is in the process block; an entry of 24 bytes whose type byte, at 14, is
 // not 0 is in use). GetGuiResources is not implemented under Wine and answers 0.
 DWORD GdiTableCount() {
-    const auto* peb = reinterpret_cast<const BYTE*>(__readfsdword(0x30));
+    PROCESS_BASIC_INFORMATION info{};
+    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
+        return 0;
+    const auto* peb = reinterpret_cast<const BYTE*>(info.PebBaseAddress);
     const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
     if (!table) return 0;
     DWORD count = 0;
