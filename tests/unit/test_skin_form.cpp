@@ -85,6 +85,12 @@ bool HasRegion(HWND h) {
 
 DWORD StyleOf(HWND h) { return DWORD(GetWindowLongA(h, GWL_STYLE)); }
 
+// The frame has let go of the window, whose own procedure still answers.
+void CheckLetGo(HWND h) {
+    CHECK(SendMessageA(h, skin::WM_SKINQUERY, 0, 0) == 0);
+    CHECK(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0) == 3);
+}
+
 }  // namespace
 
 TEST_CASE("skinned frame: attach strips caption and menu, detach gives every style and the menu back") {
@@ -214,8 +220,7 @@ TEST_CASE("skinned frame: the subclass chain with other subclassers, in any orde
             CHECK(seen == 2);
             CHECK(ui::UnsubclassWindow(h, &mine));
         }
-        CHECK(SendMessageA(h, skin::WM_SKINQUERY, 0, 0) == 0);
-        CHECK(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0) == 3);
+        CheckLetGo(h);
     }
 }
 
@@ -236,7 +241,7 @@ TEST_CASE("skinned frame: detached from inside a message that passes through it"
     CHECK(queryInside == 0);
     CHECK_FALSE(ui::IsSubclassed(h, &frame));
     CHECK(ui::UnsubclassWindow(h, &mine));
-    CHECK(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0) == 3);
+    CheckLetGo(h);
 }
 
 TEST_CASE("skinned frame: a window destroyed while skinned") {
@@ -267,8 +272,7 @@ TEST_CASE("skinned frame: the frames of raw windows still skinned go with the ma
     HWND h = window.get();
     world.Skin(h);
     skin::FreeSkinManager();
-    CHECK(SendMessageA(h, skin::WM_SKINQUERY, 0, 0) == 0);
-    CHECK(SendMessageA(h, WM_GETTEXTLENGTH, 0, 0) == 3);
+    CheckLetGo(h);
 }
 
 TEST_CASE("skinned frame: non-client painting is back after a menu change, whatever happens in it") {
