@@ -165,6 +165,15 @@ void TWinSkinForm::DetachOnDestroy() {
     TitleCache.SetSize(0, 0);
 }
 
+// A form may be freed from inside one of its messages that passes through this frame (a
+// released form): the frame leaves the form's ownership with the window's last message and
+// waits in the manager's list, dead, until no message of it is being handled.
+void TWinSkinForm::LeaveForm() {
+    if (!Form) return;
+    if (Owner() == Form) Form->RemoveComponent(this);
+    Form = nullptr;
+}
+
 void TWinSkinForm::DetachControls() {
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     Unsubclass();
@@ -320,6 +329,7 @@ bool TWinSkinForm::PhaseOne(ui::TMessage& m) {
             DetachOnDestroy();
             CallSavedProc(m);
             State = stDead;
+            LeaveForm();
             return true;
         case WM_CTLCOLORBTN:
             CallSavedProc(m);
@@ -373,6 +383,7 @@ bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
 }
 
 void TWinSkinForm::FormWndProc(ui::TMessage& m, const ui::TWndMethod& next) {
+    ProcedureDepth running(depth_);
     switch (m.Msg) {
         case WM_SETTEXT:
             next(m);

@@ -124,6 +124,7 @@ private:
     LRESULT MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
     void UnsubclassMDIClient();
     void Unsubclass();
+    void LeaveForm();
 
     void HandleSize(ui::TMessage& m);
     void SkinStart();

@@ -256,13 +256,19 @@ TEST_CASE("skinned frame: a window destroyed while skinned") {
     world.manager().PurgeClosed();
     CHECK(world.manager().Windows().empty());
 
-    // A form frees its frame with itself, after the frame has seen the window's last message.
+    // A form released from inside one of its own messages: its frame waits, dead, for the purge.
     auto* form = new ui::TForm(ui::Application);
     form->SetBorderStyle(ui::bsSingle);
     form->SetClientSize(200, 100);
-    world.Skin(form->Handle());
-    CHECK(world.manager().Windows().size() == 1);
-    delete form;
+    TWinSkinForm& formFrame = world.Skin(form->Handle());
+    form->Release();
+    ui::Application->ProcessMessages();
+    REQUIRE(world.manager().Windows().size() == 1);
+    CHECK(world.manager().Windows()[0] == &formFrame);
+    CHECK(formFrame.State == skin::stDead);
+    CHECK(formFrame.Form == nullptr);
+    CHECK(formFrame.Owner() == nullptr);
+    world.manager().PurgeClosed();
     CHECK(world.manager().Windows().empty());
 }
 
