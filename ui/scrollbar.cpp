@@ -72,21 +72,16 @@ void TScrollBar::SetParams(int position, int min, int max) {
     if (changed && OnChange) OnChange(this);
 }
 
-// One step of the user on the bar, by mouse or keyboard.
-void TScrollBar::Scroll(int code) {
+// One step of the user on the bar, by mouse or keyboard; a thumb message carries where the
+// thumb is, in 16 bits as the platform sends it.
+void TScrollBar::Scroll(int code, int thumb) {
     int pos = position_;
     switch (code) {
         case SB_LINEUP: pos -= smallChange_; break;
         case SB_LINEDOWN: pos += smallChange_; break;
         case SB_PAGEUP: pos -= largeChange_; break;
         case SB_PAGEDOWN: pos += largeChange_; break;
-        case SB_THUMBPOSITION: case SB_THUMBTRACK: {
-            // The track position in full; the message's 16 bits would cut a large range.
-            SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(WindowHandle(), SB_CTL, &info);
-            pos = info.nTrackPos;
-            break;
-        }
+        case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = thumb; break;
         case SB_TOP: pos = min_; break;
         case SB_BOTTOM: pos = max_; break;
     }
@@ -97,7 +92,7 @@ void TScrollBar::Scroll(int code) {
 void TScrollBar::Dispatch(TMessage& m) {
     switch (m.Msg) {
         case CN_HSCROLL: case CN_VSCROLL:
-            if (LOWORD(m.WParam) <= SB_ENDSCROLL) Scroll(LOWORD(m.WParam));
+            if (LOWORD(m.WParam) <= SB_ENDSCROLL) Scroll(LOWORD(m.WParam), HIWORD(m.WParam));
             m.Result = 0;
             return;
         case CN_CTLCOLORSCROLLBAR:

@@ -49,7 +49,7 @@ protected:
 private:
     int LastPosition() const { return pageSize_ > 0 ? max_ - pageSize_ + 1 : max_; }
     void UpdateWindow() const;
-    void Scroll(int code);
+    void Scroll(int code, int thumb);
 
     TScrollBarKind kind_ = sbHorizontal;
     int min_ = 0, max_ = 100, position_ = 0, pageSize_ = 0;

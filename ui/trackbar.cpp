@@ -79,7 +79,7 @@ int TTrackBar::Position() const {
 
 void TTrackBar::SetPosition(int v) {
     v = std::clamp(v, min_, max_);
-    if (v == Position()) return;
+    if (v == position_) return;
     position_ = v;
     Send(TBM_SETPOS, TRUE, v);
     Changed();

@@ -58,11 +58,12 @@ void TUpDown::CreateParams(TCreateParams& params) {
 
 void TUpDown::InitWnd() {
     TWinControl::InitWnd();
+    // The buddy first: the position is written into it, and read back from it on each step.
+    if (associate_) Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
     Send(UDM_SETRANGE32, min_, max_);
     Send(UDM_SETPOS32, 0, position_);
     UDACCEL accel{0, UINT(increment_)};
     Send(UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
-    if (associate_) Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
 }
 
 void TUpDown::Send(UINT msg, WPARAM w, LPARAM l) const {
