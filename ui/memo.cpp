@@ -29,6 +29,12 @@ void TMemo::CreateParams(TCreateParams& params) {
     if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) params.Style |= WS_HSCROLL;
 }
 
+// What was typed stays for the next window.
+void TMemo::DestroyWnd() {
+    text_ = GetText();
+    TCustomEdit::DestroyWnd();
+}
+
 void TMemo::SetScrollBars(TScrollStyle s) {
     scrollBars_ = s;
     RecreateWnd();

@@ -28,6 +28,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    void DestroyWnd() override;
 
 private:
     TScrollStyle scrollBars_ = ssNone;
