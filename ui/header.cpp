@@ -101,25 +101,26 @@ void THeaderControl::ClearSections() {
     while (SectionCount() > 0) DeleteSection(SectionCount() - 1);
 }
 
-void THeaderControl::SectionResized(int index) {
-    RECT r;
-    if (index < 0 || index >= SectionCount()) return;
-    if (!SendMessageA(WindowHandle(), HDM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r))) return;
+// The window tells the new width with the change, before its own item rectangles follow.
+void THeaderControl::SectionResized(const NMHEADERA& note) {
+    const int index = note.iItem;
+    if (index < 0 || index >= SectionCount() || !note.pitem || !(note.pitem->mask & HDI_WIDTH)) return;
     THeaderSection* s = sections_[index].get();
-    if (r.right - r.left == s->width_) return;
-    s->width_ = r.right - r.left;
+    if (note.pitem->cxy == s->width_) return;
+    s->width_ = note.pitem->cxy;
     if (OnSectionResize) OnSectionResize(this, s);
 }
 
 // The header asks its parent which character set to notify in; both are understood.
 void THeaderControl::Notified(const NMHDR& note) {
-    const int index = reinterpret_cast<const NMHEADERA&>(note).iItem;
+    const auto& header = reinterpret_cast<const NMHEADERA&>(note);
+    const int index = header.iItem;
     switch (note.code) {
         case HDN_ITEMCLICKA: case HDN_ITEMCLICKW:
             if (index >= 0 && index < SectionCount() && OnSectionClick) OnSectionClick(this, Sections(index));
             break;
         case HDN_ITEMCHANGEDA: case HDN_ITEMCHANGEDW:
-            SectionResized(index);
+            SectionResized(header);
             break;
     }
 }

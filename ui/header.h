@@ -1,6 +1,9 @@
 // The platform's header control: a row of captioned sections whose widths the user drags.
 #pragma once
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,7 +65,7 @@ private:
     friend class THeaderSection;
     void SendSection(UINT msg, int index) const;
     void Notified(const NMHDR& note);
-    void SectionResized(int index);
+    void SectionResized(const NMHEADERA& note);
 
     std::vector<std::unique_ptr<THeaderSection>> sections_;
 };
