@@ -98,7 +98,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     canvas.SetHandle(dc);
     canvas.Font().Assign(font_);
     const String caption = Caption();
-    const UINT flags = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
+    const UINT flags = DT_SINGLELINE;
     const RECT measured = caption.empty() ? RECT{} : CalcTextRect(dc, canvas.Font().Handle(), caption, flags, 0);
     const SIZE glyph = glyph_.Empty() ? SIZE{} : SIZE{glyph_.Width() / numGlyphs_, glyph_.Height()};
     const SIZE client{item.rcItem.right - item.rcItem.left, item.rcItem.bottom - item.rcItem.top};
