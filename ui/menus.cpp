@@ -92,6 +92,9 @@ void DrawMessage(const DRAWITEMSTRUCT& dis) {
 
 bool HandleMenuMessage(TMessage& m, TMenu* menu) {
     switch (m.Msg) {
+        case WM_ENTERMENULOOP:
+            if (THoverTracker* hover = Hover()) hover->Leave();
+            return false;
         case WM_INITMENUPOPUP:
             // A menu's own platform menu was announced before it was tracked.
             if (menu && reinterpret_cast<HMENU>(m.WParam) == menu->Handle()) return false;
