@@ -41,7 +41,8 @@ int ShowMessageBox(HWND owner, const String& text, const String& caption, UINT f
 
 // ---------------------------------------------------------------- TCustomForm
 
-UI_DEFINE_CLASS(TCustomForm, ScrollingWinControlClass())
+UI_DEFINE_CLASS(TCustomForm, ScrollingWinControlClass(),
+                PropBool<TCustomForm>("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll))
 UI_DEFINE_CLASS(TForm, TCustomForm::StaticClass())
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {

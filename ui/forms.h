@@ -46,6 +46,10 @@ public:
     void SetPosition(TPosition p) { position_ = p; }
     TWindowState WindowState() const;
     void SetWindowState(TWindowState s);
+    // Forms here are laid out to fit and never scroll; the setting is kept for those who read
+    // or clear it by name, as a skinner does.
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool v) { autoScroll_ = v; }
 
     void SetVisible(bool v) override;
     void Show();
@@ -88,6 +92,7 @@ private:
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool placed_ = false;
+    bool autoScroll_ = true;
 };
 
 class TForm : public TCustomForm {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "test_support.h"
+#include "test_ui_support.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -83,27 +84,17 @@ void PointAt(const WindowPtr& window) {
     testing::PumpMessages(1000);
 }
 
-bool hoveredInMenu = true;
-TSpeedButton* menuWatched = nullptr;
-HWND menuWindow = nullptr;
-void CALLBACK LookAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    hoveredInMenu = menuWatched->MouseInControl();
-    PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
-}
-
 // Opens a menu over the form and reports whether the button still looked hot meanwhile.
 bool HotWhileMenuOpen(HoverForm& f) {
     auto* menu = new TPopupMenu(&f.Form());
     auto* item = new TMenuItem(&f.Form());
     item->SetCaption("刷新");
     menu->Items().Add(item);
-    menuWatched = f.first;
-    menuWindow = menu->WindowHandle();
-    SetTimer(nullptr, 0, 200, LookAndCloseMenu);
+    bool hot = true;
+    testing::KeysInMenu close(menu->WindowHandle(), {VK_ESCAPE}, [&] { hot = f.first->MouseInControl(); });
     const POINT at = f.first->ClientToScreen({5, 5});
     menu->Popup(at.x, at.y);
-    return hoveredInMenu;
+    return hot;
 }
 
 }  // namespace
