@@ -14,9 +14,10 @@ bool Inside(const TControl* control, const TControl* container) {
 
 // The control of ours under the cursor now, or null when the mouse belongs elsewhere: a window
 // of another thread or program, a capture that is not one of our controls' (a menu tracking),
-// a form a modal window has disabled.
-TControl* ControlUnderCursor(HWND& window) {
-    window = nullptr;
+// a form a modal window has disabled. `clientOf` is the window when the cursor is over its
+// client area, the only place where it can report the mouse leaving.
+TControl* ControlUnderCursor(HWND& clientOf) {
+    clientOf = nullptr;
     const HWND capture = GetCapture();
     if (capture && !TWinControl::FromHandle(capture)) return nullptr;
     POINT p;
@@ -24,11 +25,12 @@ TControl* ControlUnderCursor(HWND& window) {
     const HWND h = WindowFromPoint(p);
     TWinControl* w = TWinControl::FromHandle(h);
     if (!w || !IsWindowEnabled(GetAncestor(h, GA_ROOT))) return nullptr;
-    window = h;
     ScreenToClient(h, &p);
     RECT client;
     GetClientRect(h, &client);
-    TControl* child = PtInRect(&client, p) ? w->ControlAtPos(p, false) : nullptr;
+    if (!PtInRect(&client, p)) return w;
+    clientOf = h;
+    TControl* child = w->ControlAtPos(p, false);
     return child ? child : w;
 }
 
@@ -45,9 +47,9 @@ void THoverTracker::MouseMoved(TWinControl* window, POINT client, TControl* capt
 }
 
 void THoverTracker::Recheck() {
-    HWND window;
-    SetControl(ControlUnderCursor(window));
-    if (window) Track(window);
+    HWND clientOf;
+    SetControl(ControlUnderCursor(clientOf));
+    if (clientOf) Track(clientOf);
 }
 
 void THoverTracker::Leave() {
