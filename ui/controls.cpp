@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "forms.h"
+#include "hover.h"
 #include "subclass.h"
 #include "sysutils.h"
 
@@ -49,6 +51,7 @@ UI_DEFINE_CLASS(TControl, TComponent::StaticClass(),
                 PropStr<TControl>("Caption", &TControl::Caption, &TControl::SetCaption),
                 PropStr<TControl>("Hint", &TControl::Hint, &TControl::SetHint),
                 PropBool<TControl>("ShowHint", &TControl::ShowHint, &TControl::SetShowHint),
+                PropBool<TControl>("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint),
                 PropBool<TControl>("Enabled", &TControl::Enabled, &TControl::SetEnabled),
                 PropBool<TControl>("Visible", &TControl::Visible, &TControl::SetVisible),
                 PropBool<TControl>("Transparent", &TControl::Transparent, &TControl::SetTransparent),
@@ -66,6 +69,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     state_ |= csDestroying;
+    if (THoverTracker* hover = Hover()) hover->Forget(this);
     if (parent_) parent_->RemoveControl(this);
 }
 
@@ -130,17 +134,26 @@ void TControl::SetColor(TColor c) {
 void TControl::SetEnabled(bool v) {
     if (v == enabled_) return;
     enabled_ = v;
+    if (THoverTracker* hover = Hover(); hover && !v) hover->ControlGone(this);
     Perform(CM_ENABLEDCHANGED);
 }
 
 void TControl::SetVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
+    if (THoverTracker* hover = Hover(); hover && !v) hover->ControlGone(this);
     Perform(CM_VISIBLECHANGED, v);
     if (parent_) {
         RECT r = BoundsRect();
         if (HWND h = parent_->WindowHandle()) InvalidateRect(h, &r, TRUE);
     }
+}
+
+bool TControl::ShowHint() const { return parentShowHint_ && parent_ ? parent_->ShowHint() : showHint_; }
+
+void TControl::SetShowHint(bool v) {
+    showHint_ = v;
+    parentShowHint_ = false;
 }
 
 void TControl::SetTransparent(bool v) {
@@ -360,16 +373,16 @@ void TWinControl::RemoveControl(TControl* c) {
     if (it == controls_.end()) return;
     c->Invalidate();
     controls_.erase(it);
-    if (mouseControl_ == c) mouseControl_ = nullptr;
+    if (THoverTracker* hover = Hover()) hover->ControlGone(c);
     if (captureControl_ == c) captureControl_ = nullptr;
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
     c->parent_ = nullptr;
 }
 
-TControl* TWinControl::ControlAtPos(POINT p, bool allowDisabled) const {
+TControl* TWinControl::ControlAtPos(POINT p, bool allowDisabled, bool allowWinControls) const {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         TControl* c = *it;
-        if (dynamic_cast<TWinControl*>(c)) continue;
+        if (!allowWinControls && dynamic_cast<TWinControl*>(c)) continue;
         if ((allowDisabled || c->Enabled()) && c->HitTest(p.x, p.y)) return c;
     }
     return nullptr;
@@ -581,7 +594,7 @@ void TWinControl::AlignControls() {
 void TWinControl::WndProc(TMessage& m) {
     if (IsMouseMessage(m.Msg)) {
         POINT p{GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)};
-        if (m.Msg == WM_MOUSEMOVE) UpdateMouseHover(p);
+        if (THoverTracker* hover = Hover(); hover && m.Msg == WM_MOUSEMOVE) hover->MouseMoved(this, p, captureControl_);
         if (RouteMouseToGraphic(m)) return;
     }
     if (m.Msg == WM_CAPTURECHANGED && captureControl_ && reinterpret_cast<HWND>(m.LParam) != handle_) {
@@ -589,30 +602,20 @@ void TWinControl::WndProc(TMessage& m) {
         // child that held it lets go, and the mouse goes to what lies under it again.
         std::exchange(captureControl_, nullptr)->Perform(CM_CANCELMODE);
     }
-    if (m.Msg == WM_MOUSELEAVE) {
-        trackingLeave_ = false;
-        if (mouseControl_) {
-            TControl* old = mouseControl_;
-            mouseControl_ = nullptr;
-            old->Perform(CM_MOUSELEAVE);
-        }
-        Perform(CM_MOUSELEAVE);
-    }
+    if (THoverTracker* hover = Hover()) FollowHover(*hover, m);
     TControl::WndProc(m);
 }
 
-void TWinControl::UpdateMouseHover(POINT p) {
-    if (!trackingLeave_ && handle_) {
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, handle_, 0};
-        if (TrackMouseEvent(&t)) trackingLeave_ = true;
-        Perform(CM_MOUSEENTER);
+// The window's messages that may take the mouse from the control under it.
+void TWinControl::FollowHover(THoverTracker& hover, const TMessage& m) {
+    switch (m.Msg) {
+        case WM_CAPTURECHANGED: hover.Recheck(); break;
+        case WM_MOUSELEAVE: hover.MouseLeftWindow(handle_); break;
+        case WM_ENTERMENULOOP: hover.Leave(); break;
+        case WM_ACTIVATE: if (LOWORD(m.WParam) == WA_INACTIVE) hover.Leave(); break;
+        case WM_SHOWWINDOW: case WM_ENABLE: if (!m.WParam) hover.ControlGone(this); break;
+        case WM_DESTROY: hover.ControlGone(this); break;
     }
-    TControl* now = captureControl_ ? captureControl_ : ControlAtPos(p, false);
-    if (now == mouseControl_) return;
-    TControl* old = mouseControl_;
-    mouseControl_ = now;
-    if (old) old->Perform(CM_MOUSELEAVE);
-    if (now) now->Perform(CM_MOUSEENTER);
 }
 
 // Mouse messages over a graphic child go to that child, in its own coordinates; a child

@@ -111,6 +111,7 @@ enum ControlStateFlag : unsigned { csLButtonDown = 1, csClicked = 2, csCreating 
 
 class TWinControl;
 class TPopupMenu;
+class THoverTracker;
 
 class TControl : public TComponent {
     UI_CLASS()
@@ -147,8 +148,11 @@ public:
     virtual void SetText(const String& s);
     String Hint() const { return hint_; }
     void SetHint(const String& s) { hint_ = s; }
-    bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool v) { showHint_ = v; }
+    // Whether the control shows its hint: its own setting, or its parent's while ParentShowHint.
+    bool ShowHint() const;
+    void SetShowHint(bool v);
+    bool ParentShowHint() const { return parentShowHint_; }
+    void SetParentShowHint(bool v) { parentShowHint_ = v; }
     TColor Color() const { return color_; }
     void SetColor(TColor c);
     TFont& Font() { return font_; }
@@ -230,6 +234,7 @@ private:
     TAlign align_ = alNone;
     String hint_;
     bool showHint_ = false;
+    bool parentShowHint_ = true;
     bool enabled_ = true;
     bool visible_ = true;
     bool transparent_ = false;
@@ -271,7 +276,9 @@ public:
     int ControlCount() const { return static_cast<int>(controls_.size()); }
     void InsertControl(TControl* c);
     void RemoveControl(TControl* c);
-    TControl* ControlAtPos(POINT p, bool allowDisabled) const;  // graphic children only
+    // The child at a point of the client area: graphic children only, unless windowed ones
+    // are allowed too.
+    TControl* ControlAtPos(POINT p, bool allowDisabled, bool allowWinControls = false) const;
 
     void SetBounds(int left, int top, int width, int height) override;
     int ClientWidth() const override;
@@ -313,20 +320,18 @@ protected:
     bool HasGraphicChildren() const;
     SIZE FrameExtent() const;
     void AlignControls();
-    void UpdateMouseHover(POINT client);
     WNDPROC defWndProc_ = nullptr;
     bool tabStop_ = false;
     TBrush brush_;  // the Color, for the platform to paint the control's background
 
 private:
     bool RouteMouseToGraphic(TMessage& m);
+    void FollowHover(THoverTracker& hover, const TMessage& m);
     void ReleaseHandles(bool keepSubclasses);
     std::shared_ptr<WindowRecord> record_;
     HWND handle_ = nullptr;
     std::vector<TControl*> controls_;
-    TControl* mouseControl_ = nullptr;  // the control under the mouse, for enter/leave
     TControl* captureControl_ = nullptr;
-    bool trackingLeave_ = false;
     bool aligning_ = false;
 
     friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hints.h"
 #include "menus.h"
 #include "sysutils.h"
 
@@ -22,6 +23,8 @@ void DoneApplication() {
     Screen = nullptr;
 }
 
+THoverTracker* Hover() { return Application ? &Application->HoverTracker() : nullptr; }
+
 TMessageBoxFunc TApplication::MessageBoxFunc = [](HWND owner, const String& text,
                                                   const String& caption, UINT flags) {
     return ::MessageBoxA(owner, text.c_str(), caption.c_str(), flags);
@@ -38,7 +41,8 @@ int ShowMessageBox(HWND owner, const String& text, const String& caption, UINT f
 
 // ---------------------------------------------------------------- TCustomForm
 
-UI_DEFINE_CLASS(TCustomForm, ScrollingWinControlClass())
+UI_DEFINE_CLASS(TCustomForm, ScrollingWinControlClass(),
+                PropBool<TCustomForm>("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll))
 UI_DEFINE_CLASS(TForm, TCustomForm::StaticClass())
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
@@ -95,6 +99,10 @@ void TCustomForm::CreateParams(TCreateParams& p) {
 
 void TCustomForm::InitWnd() {
     TWinControl::InitWnd();
+    if (Application && Application->Icon()) {
+        SendMessageA(WindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application->Icon()));
+        SendMessageA(WindowHandle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application->SmallIcon()));
+    }
     if (formStyle_ == fsStayOnTop)
         SetWindowPos(WindowHandle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -277,11 +285,14 @@ TApplication::TApplication()
     : TComponent(nullptr), record_(std::make_shared<WindowRecord>(TWindowKind::Application, this)) {
     static const char kClass[] = "TApplication";
     HINSTANCE inst = GetModuleHandleA(nullptr);
+    icon_ = static_cast<HICON>(LoadImageA(inst, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    smallIcon_ = static_cast<HICON>(LoadImageA(inst, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     WNDCLASSA wc{};
     if (!GetClassInfoA(inst, kClass, &wc)) {
         wc.lpfnWndProc = WndProc;
         wc.hInstance = inst;
-        wc.hIcon = LoadIconA(inst, "MAINICON");
+        wc.hIcon = icon_;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kClass;
         RegisterClassA(&wc);
@@ -295,9 +306,11 @@ TApplication::TApplication()
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                               nullptr, nullptr, inst, nullptr);
+    hints_ = std::make_unique<THintManager>();
 }
 
 TApplication::~TApplication() {
+    hints_.reset();
     // Forms go first: they are owned windows of ours.
     for (TComponent* c : std::vector<TComponent*>(Components())) delete c;
     record_->Object = nullptr;
@@ -344,6 +357,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
         terminated_ = true;
         return true;
     }
+    hints_->Message(msg);
     if (!IsDialogChar(msg)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

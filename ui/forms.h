@@ -4,13 +4,16 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "controls.h"
+#include "hover.h"
 
 namespace ui {
 
 class TMenu;
+class THintManager;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -43,6 +46,10 @@ public:
     void SetPosition(TPosition p) { position_ = p; }
     TWindowState WindowState() const;
     void SetWindowState(TWindowState s);
+    // Forms here are laid out to fit and never scroll; the setting is kept for those who read
+    // or clear it by name, as a skinner does.
+    bool AutoScroll() const { return autoScroll_; }
+    void SetAutoScroll(bool v) { autoScroll_ = v; }
 
     void SetVisible(bool v) override;
     void Show();
@@ -85,6 +92,7 @@ private:
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool placed_ = false;
+    bool autoScroll_ = true;
 };
 
 class TForm : public TCustomForm {
@@ -105,6 +113,19 @@ public:
     ~TApplication() override;
 
     HWND Handle() const { return handle_; }
+    // The program's icon ("MAINICON" of its resources) in the large and the small size; every
+    // form shows it in its caption. Null when the program has none.
+    HICON Icon() const { return icon_; }
+    HICON SmallIcon() const { return smallIcon_; }
+    THoverTracker& HoverTracker() { return hover_; }
+    // The one hint window of the program, and its customary timing (milliseconds).
+    THintManager& Hints() { return *hints_; }
+    unsigned HintPause() const { return hintPause_; }
+    void SetHintPause(unsigned ms) { hintPause_ = ms; }
+    unsigned HintShortPause() const { return hintShortPause_; }
+    void SetHintShortPause(unsigned ms) { hintShortPause_ = ms; }
+    unsigned HintHidePause() const { return hintHidePause_; }
+    void SetHintHidePause(unsigned ms) { hintHidePause_ = ms; }
     String Title() const { return title_; }
     void SetTitle(const String& t);
     String ExeName() const;
@@ -141,6 +162,13 @@ private:
     static LRESULT CALLBACK WndProc(HWND, UINT, WPARAM, LPARAM);
     std::shared_ptr<WindowRecord> record_;
     HWND handle_ = nullptr;
+    THoverTracker hover_;
+    std::unique_ptr<THintManager> hints_;
+    unsigned hintPause_ = 500;
+    unsigned hintShortPause_ = 50;
+    unsigned hintHidePause_ = 2500;
+    HICON icon_ = nullptr;       // shared resource icons: the system frees them with the program
+    HICON smallIcon_ = nullptr;
     String title_;
     TCustomForm* mainForm_ = nullptr;
     bool showMainForm_ = true;

@@ -72,26 +72,39 @@ private:
     TCanvas canvas_;
 };
 
-void MeasureMessage(MEASUREITEMSTRUCT& mis) {
-    TMenuItem* item = TMenuItem::FromCommand(mis.itemID);
+void Measure(TMenuItem& item, MEASUREITEMSTRUCT& mis) {
     ScreenCanvas screen;
     int width = int(mis.itemWidth), height = int(mis.itemHeight);
-    item->MeasureItem(screen.Canvas(), width, height);
+    item.MeasureItem(screen.Canvas(), width, height);
     mis.itemWidth = UINT(std::max(width, 0));
     mis.itemHeight = UINT(std::max(height, 0));
 }
 
-void DrawMessage(const DRAWITEMSTRUCT& dis) {
+void Draw(TMenuItem& item, DRAWITEMSTRUCT& dis) {
     TCanvas canvas;
     canvas.SetHandle(dis.hDC);
-    TMenuItem::FromCommand(dis.itemID)->DrawItem(canvas, dis.rcItem, dis.itemState & ODS_SELECTED);
+    item.DrawItem(canvas, dis.rcItem, dis.itemState & ODS_SELECTED);
     canvas.SetHandle(nullptr);
+}
+
+// WM_MEASUREITEM and WM_DRAWITEM of an item of ours go to the item.
+template <class ItemStruct>
+bool AnswerItem(TMessage& m, void (*answer)(TMenuItem&, ItemStruct&)) {
+    auto* s = reinterpret_cast<ItemStruct*>(m.LParam);
+    TMenuItem* item = s->CtlType == ODT_MENU ? TMenuItem::FromCommand(s->itemID) : nullptr;
+    if (!item) return false;
+    answer(*item, *s);
+    m.Result = TRUE;
+    return true;
 }
 
 }  // namespace
 
 bool HandleMenuMessage(TMessage& m, TMenu* menu) {
     switch (m.Msg) {
+        case WM_ENTERMENULOOP:
+            if (THoverTracker* hover = Hover()) hover->Leave();
+            return false;
         case WM_INITMENUPOPUP:
             // A menu's own platform menu was announced before it was tracked.
             if (menu && reinterpret_cast<HMENU>(m.WParam) == menu->Handle()) return false;
@@ -99,20 +112,8 @@ bool HandleMenuMessage(TMessage& m, TMenu* menu) {
                 Application->OnMenuPopup(menu && menu->Shows(reinterpret_cast<HMENU>(m.WParam)) ? menu : nullptr,
                                          reinterpret_cast<HMENU>(m.WParam));
             return false;
-        case WM_MEASUREITEM: {
-            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(m.LParam);
-            if (mis->CtlType != ODT_MENU || !TMenuItem::FromCommand(mis->itemID)) return false;
-            MeasureMessage(*mis);
-            m.Result = TRUE;
-            return true;
-        }
-        case WM_DRAWITEM: {
-            auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(m.LParam);
-            if (dis->CtlType != ODT_MENU || !TMenuItem::FromCommand(dis->itemID)) return false;
-            DrawMessage(*dis);
-            m.Result = TRUE;
-            return true;
-        }
+        case WM_MEASUREITEM: return AnswerItem(m, &Measure);
+        case WM_DRAWITEM: return AnswerItem(m, &Draw);
     }
     return false;
 }

@@ -153,13 +153,6 @@ void TForm_Update::BindEvents() {
     HTTPFiles->OnPacketRecvd = [this](ui::TObject* s) { HTTPFilesPacketRecvd(s); };
 }
 
-// The window carries the program's own icon.
-void TForm_Update::InitWnd() {
-    ui::TForm::InitWnd();
-    if (HICON icon = LoadIconA(GetModuleHandleA(nullptr), "MAINICON"))
-        SendMessageA(WindowHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-}
-
 void TForm_Update::btn_nextClick(ui::TObject*) {
     if (btn_next->Caption() == kFinish) {
         ui::Application->Terminate();

@@ -58,9 +58,6 @@ public:
     void FormClose(ui::TObject* sender, ui::TCloseAction& action);
     void HTTPFilesPacketRecvd(ui::TObject* sender);
 
-protected:
-    void InitWnd() override;
-
 private:
     void BuildComponents();
     void BuildServerPage(ui::TPage* page);

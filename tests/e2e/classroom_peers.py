@@ -225,16 +225,24 @@ class Console:
         wait_for(lambda: self.probe.find(pid=self.proc.pid, title=title, cls="#32770") is None, 10,
                  what="the message box to close")
 
+    def seat_panel(self):
+        """The window of the seat panel inside the seat scroll box."""
+        return next(w for w in self.children()
+                    if w["class"] == "TPanel" and w["parent"] != self.main["hwnd"]
+                    and any(p["hwnd"] == w["parent"] and p["class"] == "TScrollBox"
+                            for p in self.children()))
+
+    @staticmethod
+    def seat_centre(seat):
+        """The middle of seat `seat`, in the seat panel's client coordinates."""
+        row, column = divmod(seat - 1, SEATS_PER_ROW)
+        return (SEAT_ORIGIN + column * SEAT_SIZE + SEAT_SIZE // 2,
+                SEAT_ORIGIN + row * SEAT_SIZE + SEAT_SIZE // 2)
+
     def seat_menu(self, seat, item):
         """Presses seat `seat` and chooses item `item` (1: 关闭此机, 2: 查看屏幕, 3: 学生演示)
         of the menu that opens."""
-        panel = next(w for w in self.children()
-                     if w["class"] == "TPanel" and w["parent"] != self.main["hwnd"]
-                     and any(p["hwnd"] == w["parent"] and p["class"] == "TScrollBox"
-                             for p in self.children()))
-        row, column = divmod(seat - 1, SEATS_PER_ROW)
-        self.probe.lclick(panel, SEAT_ORIGIN + column * SEAT_SIZE + SEAT_SIZE // 2,
-                          SEAT_ORIGIN + row * SEAT_SIZE + SEAT_SIZE // 2)
+        self.probe.lclick(self.seat_panel(), *self.seat_centre(seat))
         menu = self.probe.wait_window(pid=self.proc.pid, cls="#32768", timeout=10)
         for _ in range(item):
             self.probe.post(menu, WM_KEYDOWN, VK_DOWN)

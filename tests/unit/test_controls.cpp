@@ -461,18 +461,6 @@ TEST_CASE("a popup menu builds its items and runs the chosen one") {
     CHECK(menu->Items().Count() == 5);
 }
 
-namespace {
-
-// Chooses the first item of the open menu, as a person would with the keyboard.
-HWND menuOwner = nullptr;
-void CALLBACK ChooseFirstItem(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageA(menuOwner, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(menuOwner, WM_KEYDOWN, VK_RETURN, 0);
-}
-
-}  // namespace
-
 TEST_CASE("right-clicking a control with a popup menu opens it there") {
     TestForm t;
     auto* label = t.Add<TLabel>(20, 20, 80, 16);
@@ -486,8 +474,7 @@ TEST_CASE("right-clicking a control with a popup menu opens it there") {
     menu->OnPopup = [&](TObject*) { ++popups; };
     label->SetPopupMenu(menu);
 
-    menuOwner = menu->WindowHandle();
-    SetTimer(nullptr, 0, 200, ChooseFirstItem);
+    testing::KeysInMenu chooseFirst(menu->WindowHandle(), {VK_DOWN, VK_RETURN});
     PostMessageA(t.Form().Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 25));
     PostMessageA(t.Form().Handle(), WM_RBUTTONUP, 0, MAKELPARAM(30, 25));
     testing::PumpMessages(100);

@@ -510,17 +510,6 @@ TEST_CASE("a subclass installed at HCBT_CREATEWND sees the control's creation") 
 
 // ---------------------------------------------------------------- menus
 
-namespace {
-
-HWND openMenuOwner = nullptr;
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageA(openMenuOwner, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(openMenuOwner, WM_KEYDOWN, VK_ESCAPE, 0);
-}
-
-}  // namespace
-
 TEST_CASE("a skinner makes a popup menu owner-drawn before it shows, and draws its items") {
     TForm form(nullptr);
     auto* menu = new TPopupMenu(&form);
@@ -555,12 +544,9 @@ TEST_CASE("a skinner makes a popup menu owner-drawn before it shows, and draws i
             c.FillRect(r);
         };
     }
-    openMenuOwner = menu->WindowHandle();
-    SetTimer(nullptr, 0, 300, CloseMenu);
     // Opening the submenu with the keyboard tells the menu's window of it.
-    PostMessageA(openMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(openMenuOwner, WM_KEYDOWN, VK_DOWN, 0);
-    PostMessageA(openMenuOwner, WM_KEYDOWN, VK_RIGHT, 0);
+    testing::KeysInMenu openSubmenuAndClose(menu->WindowHandle(),
+                                            {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE});
     menu->Popup(100, 100);
     Application->OnMenuPopup = nullptr;
 
