@@ -144,8 +144,7 @@ bool TLZH::LZHUnpack(int32_t count, const uint8_t* source, size_t size,
     InitTables();
     try {
         target.resize(size_t(count) + F - 1);
-        TLZHBitReader in(source, size);
-        target.resize(Decode(size_t(count), in, target.data()));
+        target.resize(Decode(size_t(count), source, size, target.data()));
     } catch (...) {
         FreeTables();
         throw;
@@ -252,8 +251,10 @@ void TLZH::Reconst() {
     return high | (i & 0x3F);
 }
 
-// Returns the number of bytes written, or 0 when the source ran out.
-size_t TLZH::Decode(size_t count, TLZHBitReader& in, uint8_t* out) {
+// Returns the number of bytes written, or 0 when the source ran out. The steps taken for every
+// symbol are inlined here, where the bit reader is a local that can live in registers.
+size_t TLZH::Decode(size_t count, const uint8_t* source, size_t size, uint8_t* out) {
+    TLZHBitReader in(source, size);
     StartHuff();
     size_t written = 0;
     while (written < count) {

@@ -46,7 +46,7 @@ public:
 private:
     struct Tables;
 
-    size_t Decode(size_t count, TLZHBitReader& in, uint8_t* out);
+    size_t Decode(size_t count, const uint8_t* source, size_t size, uint8_t* out);
     void InitTables();
     void FreeTables();
     void StartHuff();
