@@ -6,42 +6,8 @@
 
 namespace skin {
 
-namespace {
-
-// The published position code: the upper six bits of a match position take 3 to 8 bits, the
-// lower six follow verbatim. Counts of codes per length, shortest first; the codes themselves
-// are canonical, so the two decoding tables (upper six bits and code length, indexed by the
-// first eight bits read) follow from these counts alone.
-constexpr std::array<int, 6> kCodesOfLength = {1, 3, 8, 12, 24, 16};  // lengths 3 to 8
-
-struct PositionTables {
-    std::array<uint8_t, 256> code{};
-    std::array<uint8_t, 256> len{};
-};
-
-constexpr PositionTables MakePositionTables() {
-    PositionTables t;
-    int index = 0, upper = 0;
-    for (int l = 0; l < 6; ++l) {
-        const int length = 3 + l, span = 256 >> length;
-        for (int n = 0; n < kCodesOfLength[l]; ++n, ++upper)
-            for (int k = 0; k < span; ++k, ++index) {
-                t.code[index] = uint8_t(upper);
-                t.len[index] = uint8_t(length);
-            }
-    }
-    return t;
-}
-
-constexpr PositionTables kPosition = MakePositionTables();
-static_assert(kPosition.code[0x1F] == 0x00 && kPosition.code[0x20] == 0x01 &&
-              kPosition.code[0x90] == 0x0C && kPosition.code[0xC0] == 0x18 &&
-              kPosition.code[0xFF] == 0x3F && kPosition.len[0x4F] == 4 && kPosition.len[0xEF] == 7);
-
-}  // namespace
-
 // Reads the stream most significant bit first, up to four bytes ahead. Bytes past the end of
-// the source read as zero; PastEnd tells how many bits of them were taken.
+// the source read as zero; RanOut tells when more of them were taken than a stream may lack.
 class TLZHBitReader {
 public:
     TLZHBitReader(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
@@ -246,8 +212,8 @@ void TLZH::Reconst() {
 
 [[gnu::always_inline]] inline int TLZH::DecodePosition(TLZHBitReader& in) {
     int i = in.ReadByte();
-    const int high = kPosition.code[size_t(i)] << 6;
-    for (int n = kPosition.len[size_t(i)] - 2; n > 0; --n) i = (i << 1) + in.ReadBit();
+    const int high = kLZHPosition.code[size_t(i)] << 6;
+    for (int n = kLZHPosition.len[size_t(i)] - 2; n > 0; --n) i = (i << 1) + in.ReadBit();
     return high | (i & 0x3F);
 }
 

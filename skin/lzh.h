@@ -2,6 +2,7 @@
 // use it. Free of Windows headers, so that it builds natively for fuzzing and for the packer.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,37 @@ class ElzhException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The published position code: the upper six bits of a match position take 3 to 8 bits, the
+// lower six follow verbatim. Counts of codes per length, shortest first; the codes themselves
+// are canonical, so the two decoding tables (upper six bits and code length, indexed by the
+// first eight bits read) follow from these counts alone.
+inline constexpr std::array<int, 6> kLZHCodesOfLength = {1, 3, 8, 12, 24, 16};  // lengths 3 to 8
+
+struct TLZHPositionTables {
+    std::array<uint8_t, 256> code{};
+    std::array<uint8_t, 256> len{};
+};
+
+constexpr TLZHPositionTables MakeLZHPositionTables() {
+    TLZHPositionTables t;
+    int index = 0, upper = 0;
+    for (int l = 0; l < 6; ++l) {
+        const int length = 3 + l, span = 256 >> length;
+        for (int n = 0; n < kLZHCodesOfLength[l]; ++n, ++upper)
+            for (int k = 0; k < span; ++k, ++index) {
+                t.code[index] = uint8_t(upper);
+                t.len[index] = uint8_t(length);
+            }
+    }
+    return t;
+}
+
+inline constexpr TLZHPositionTables kLZHPosition = MakeLZHPositionTables();
+static_assert(kLZHPosition.code[0x1F] == 0x00 && kLZHPosition.code[0x20] == 0x01 &&
+              kLZHPosition.code[0x90] == 0x0C && kLZHPosition.code[0xC0] == 0x18 &&
+              kLZHPosition.code[0xFF] == 0x3F && kLZHPosition.len[0x4F] == 4 &&
+              kLZHPosition.len[0xEF] == 7);
 
 class TLZHBitReader;
 

@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "       skin-pack unlzh IN OUT                       decode a raw stream\n"
     "       skin-pack testskins FOLDER                   the skins the unit tests load\n"
     "       skin-pack bench-inputs FOLDER MEGABYTES      the decoder benchmark's streams\n"
-    "       skin-pack bench ROUNDS STREAM.lzh...         the decoder's speed, and the reference's\n";
+    "       skin-pack bench ROUNDS STREAM.lzh...         the decoder's speed beside the old one\n";
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;

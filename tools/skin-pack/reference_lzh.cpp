@@ -7,40 +7,6 @@
 
 namespace skinpack::reference {
 
-namespace {
-
-// The published position code: the upper six bits of a match position take 3 to 8 bits, the
-// lower six follow verbatim. Counts of codes per length, shortest first; the codes themselves
-// are canonical, so the two decoding tables (upper six bits and code length, indexed by the
-// first eight bits read) follow from these counts alone.
-constexpr std::array<int, 6> kCodesOfLength = {1, 3, 8, 12, 24, 16};  // lengths 3 to 8
-
-struct PositionTables {
-    std::array<uint8_t, 256> code{};
-    std::array<uint8_t, 256> len{};
-};
-
-constexpr PositionTables MakePositionTables() {
-    PositionTables t;
-    int index = 0, upper = 0;
-    for (int l = 0; l < 6; ++l) {
-        const int length = 3 + l, span = 256 >> length;
-        for (int n = 0; n < kCodesOfLength[l]; ++n, ++upper)
-            for (int k = 0; k < span; ++k, ++index) {
-                t.code[index] = uint8_t(upper);
-                t.len[index] = uint8_t(length);
-            }
-    }
-    return t;
-}
-
-constexpr PositionTables kPosition = MakePositionTables();
-static_assert(kPosition.code[0x1F] == 0x00 && kPosition.code[0x20] == 0x01 &&
-              kPosition.code[0x90] == 0x0C && kPosition.code[0xC0] == 0x18 &&
-              kPosition.code[0xFF] == 0x3F && kPosition.len[0x4F] == 4 && kPosition.len[0xEF] == 7);
-
-}  // namespace
-
 struct TLZH::Tables {
     std::array<uint8_t, N> ring;
     std::array<uint16_t, T + 1> freq;
@@ -184,8 +150,8 @@ int TLZH::DecodeChar() {
 
 int TLZH::DecodePosition() {
     int i = ReadByte();
-    const int high = kPosition.code[i] << 6;
-    for (int n = kPosition.len[i] - 2; n > 0; --n) i = (i << 1) + ReadBit();
+    const int high = skin::kLZHPosition.code[i] << 6;
+    for (int n = skin::kLZHPosition.len[i] - 2; n > 0; --n) i = (i << 1) + ReadBit();
     return high | (i & 0x3F);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "skin/lzh.h"
+
 namespace skinpack::reference {
 
 // Decodes one stream per LZHUnpack call. The callbacks move one byte per call: read returns the
@@ -19,13 +21,10 @@ public:
     using ReadFunc = std::function<int(uint8_t* buffer, int count)>;
     using WriteFunc = std::function<void(const uint8_t* buffer, int count)>;
 
-    static constexpr int N = 4096;
-    static constexpr int F = 60;
-    static constexpr int THRESHOLD = 2;
-    static constexpr int N_CHAR = 256 - THRESHOLD + F;
-    static constexpr int T = N_CHAR * 2 - 1;
-    static constexpr int R = T - 1;
-    static constexpr unsigned MAX_FREQ = 0x8000;
+    // The engine's parameters.
+    static constexpr int N = skin::TLZH::N, F = skin::TLZH::F, THRESHOLD = skin::TLZH::THRESHOLD,
+                         N_CHAR = skin::TLZH::N_CHAR, T = skin::TLZH::T, R = skin::TLZH::R;
+    static constexpr unsigned MAX_FREQ = skin::TLZH::MAX_FREQ;
 
     TLZH();
     ~TLZH();
