@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace skin {
@@ -20,12 +21,13 @@ public:
         return bit;
     }
 
-    int ReadByte() {
-        if (count_ < 8) Fill();
-        const int byte = int(buffer_ >> 24);
-        buffer_ <<= 8;
-        count_ -= 8;
-        return byte;
+    // The next bits (1 to 8) as a number, first bit highest.
+    int ReadBits(int bits) {
+        if (count_ < bits) Fill();
+        const int value = int(buffer_ >> (32 - bits));
+        buffer_ <<= bits;
+        count_ -= bits;
+        return value;
     }
 
     bool RanOut(int slackBytes) const { return zeroBytes_ * 8 > size_t(count_ + 8 * slackBytes); }
@@ -57,18 +59,25 @@ struct TLZH::Tables {
 
 namespace {
 
+constexpr int kCopySlack = 7;
+
 // The ring of the encoder starts with spaces below N - F and zeros above: a match reaching
 // before the first byte decoded reads them.
 uint8_t BeforeStart(ptrdiff_t index) {
     return index >= -(TLZH::N - TLZH::F) ? uint8_t(' ') : uint8_t(0);
 }
 
-// Copies a match byte by byte, forwards: a match may overlap the bytes it produces.
+// Copies a match forwards, as it was written: a match may overlap the bytes it produces. Eight
+// bytes a step when each step reads only bytes already there; the last step may write up to
+// kCopySlack bytes past the match, which the next symbols overwrite.
 void CopyMatch(uint8_t* out, size_t written, size_t distance, int length) {
     uint8_t* to = out + written;
     if (distance <= written) {
         const uint8_t* from = to - distance;
-        for (int k = 0; k < length; ++k) to[k] = from[k];
+        if (distance >= 8)
+            for (int k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+        else
+            for (int k = 0; k < length; ++k) to[k] = from[k];
         return;
     }
     for (int k = 0; k < length; ++k) {
@@ -109,7 +118,7 @@ bool TLZH::LZHUnpack(int32_t count, const uint8_t* source, size_t size,
     if (count <= 0) return true;
     InitTables();
     try {
-        target.resize(size_t(count) + F - 1);
+        target.resize(size_t(count) + F - 1 + kCopySlack);
         target.resize(Decode(size_t(count), source, size, target.data()));
     } catch (...) {
         FreeTables();
@@ -211,10 +220,10 @@ void TLZH::Reconst() {
 }
 
 [[gnu::always_inline]] inline int TLZH::DecodePosition(TLZHBitReader& in) {
-    int i = in.ReadByte();
-    const int high = kLZHPosition.code[size_t(i)] << 6;
-    for (int n = kLZHPosition.len[size_t(i)] - 2; n > 0; --n) i = (i << 1) + in.ReadBit();
-    return high | (i & 0x3F);
+    const int i = in.ReadBits(8);
+    const int more = kLZHPosition.len[size_t(i)] - 2;
+    const int low = (i << more) | in.ReadBits(more);
+    return (kLZHPosition.code[size_t(i)] << 6) | (low & 0x3F);
 }
 
 // Returns the number of bytes written, or 0 when the source ran out. The steps taken for every
