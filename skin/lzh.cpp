@@ -88,9 +88,9 @@ void CopyMatch(uint8_t* out, size_t written, size_t distance, int length) {
 
 // The last node at or after from whose frequency is below k, where freq[from] is. Frequencies
 // ascend with the node index up to the sentinels from freq[T] on, so the nodes below k are the
-// first ones: counting them in a window of eight costs no branch that could be mispredicted.
-// On data that packs badly a run of equal ones can span hundreds of nodes; past the window the
-// search gallops over the run and halves back.
+// first ones: counting them in a window of eight takes no branch per node, where a scan would
+// mispredict its end. On data that packs badly a run of equal ones can span hundreds of nodes;
+// past the window the search gallops over the run and halves back.
 int LastBelow(const uint16_t* freq, int from, unsigned k) {
     int below = 0;
     for (int i = 1; i < TLZH::kRunWindow; ++i) below += freq[from + i] < k;
