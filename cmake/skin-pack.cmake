@@ -35,7 +35,8 @@ add_custom_target(skin_files ALL
 
 # The decoder's speed under Wine, for scripts/bench-skin.sh.
 add_executable(skin_bench EXCLUDE_FROM_ALL
-  ${CMAKE_SOURCE_DIR}/tools/skin-pack/bench.cpp ${CMAKE_SOURCE_DIR}/tools/skin-pack/bench_main.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/skin-pack/bench.cpp ${CMAKE_SOURCE_DIR}/tools/skin-pack/bench_main.cpp
+  ${CMAKE_SOURCE_DIR}/tools/skin-pack/reference_lzh.cpp)
 target_link_libraries(skin_bench PRIVATE skin)
 
 # The default skin drawn into a gallery picture, for tools/skin-gallery/make-gallery.sh.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # usage: scripts/bench-skin.sh [MEGABYTES]    (default: 16)
 #
-# Prints the skin decoder's speed (MB of unpacked container per second, best of 3) on a large
-# skin archive: natively (the packer's build of the engine's reader) and under Wine (the
-# engine as the programs link it, in skin-bench.exe). The archive packs the default skin's
-# ini with generated pictures, half smooth gradients and half noise, up to MEGABYTES.
+# Prints the skin decoder's speed (MB of unpacked data a second, best of 3) on three raw LZHUF
+# streams of MEGABYTES MiB each: picture-like pixels, redundant ini-like text, random bytes.
+# Beside it stands the reference measured in the same run, the engine's earlier decoder that
+# moved every byte through a std::function (kept in the benchmark program only), and the
+# ratio. Natively (the packer's build) and under Wine inside scripts/sandbox.sh (the engine as
+# the programs build it, in skin_bench.exe). Fails when the two decoders disagree on a byte.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 megabytes=${1:-16}
@@ -12,43 +14,17 @@ build=${BUILD_DIR:-$repo/build}
 work=$(mktemp -d /tmp/bench-skin.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-mkdir -p "$work/skin"
-cp "$repo/skin/default/skin.ini" "$work/skin/"
-/usr/bin/python3 - "$work/skin" "$megabytes" <<'PY'
-import random, struct, sys
-folder, megabytes = sys.argv[1], int(sys.argv[2])
-rng = random.Random(2001)
-w = h = 256
-row = w * 3
-total, n = 0, 0
-while total < megabytes << 20:
-    noisy = n % 2
-    rows = []
-    for y in range(h):
-        if noisy:
-            rows.append(bytes(rng.getrandbits(8) for _ in range(row)))
-        else:
-            rows.append(bytes(((x * 7 + y * 3 + n * 11) // 4) & 0xFF for x in range(row)))
-    pixels = b"".join(rows)
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(f"{folder}/pic{n:04d}.bmp", "wb") as f:
-        f.write(head + info + pixels)
-    total += 54 + len(pixels)
-    n += 1
-PY
-"$repo/scripts/skin-pack" pack "$work/big.skn" "$work/skin"
-echo "archive: $(stat -c %s "$work/big.skn") bytes packed"
+"$repo/scripts/skin-pack" bench-inputs "$work" "$megabytes"
+streams=()
+for name in picture redundant random; do streams+=("$work/$name.lzh"); done
 
-echo -n "native:   "
-"$repo/scripts/skin-pack" bench "$work/big.skn" 3
+echo "native:"
+"$repo/scripts/skin-pack" bench 3 "${streams[@]}"
 
 if [ ! -f "$build/build.ninja" ]; then
-  echo "wine:     skipped (no cross build configured in $build)"
+  echo "wine: skipped (no cross build configured in $build)"
   exit 0
 fi
 cmake --build "$build" --target skin_bench >/dev/null
-prefix=${WINEPREFIX:-/tmp/wine-skin-bench}
-echo -n "wine:     "
-WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all LANG=zh_CN.UTF-8 \
-  wine "$build/skin/skin_bench.exe" "Z:$work/big.skn" 3
+echo "wine:"
+bash "$repo/scripts/sandbox.sh" wine "$build/skin/skin_bench.exe" 3 "${streams[@]/#/Z:}"

@@ -1,93 +1,134 @@
 #include "lzh.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace skin {
 
-namespace {
+// Reads the stream most significant bit first, up to four bytes ahead. Bytes past the end of
+// the source read as zero; RanOut tells when more of them were taken than a stream may lack.
+class TLZHBitReader {
+public:
+    TLZHBitReader(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
 
-// The published position code: the upper six bits of a match position take 3 to 8 bits, the
-// lower six follow verbatim. Counts of codes per length, shortest first; the codes themselves
-// are canonical, so the two decoding tables (upper six bits and code length, indexed by the
-// first eight bits read) follow from these counts alone.
-constexpr std::array<int, 6> kCodesOfLength = {1, 3, 8, 12, 24, 16};  // lengths 3 to 8
+    int ReadBit() {
+        if (count_ == 0) Fill();
+        const int bit = int(buffer_ >> 31);
+        buffer_ <<= 1;
+        --count_;
+        return bit;
+    }
 
-struct PositionTables {
-    std::array<uint8_t, 256> code{};
-    std::array<uint8_t, 256> len{};
+    // The next bits (1 to 8) as a number, first bit highest.
+    int ReadBits(int bits) {
+        if (count_ < bits) Fill();
+        const int value = int(buffer_ >> (32 - bits));
+        buffer_ <<= bits;
+        count_ -= bits;
+        return value;
+    }
+
+    bool RanOut(int slackBytes) const { return zeroBytes_ * 8 > size_t(count_ + 8 * slackBytes); }
+
+private:
+    void Fill() {
+        for (; count_ <= 24; count_ += 8) {
+            uint32_t b = 0;
+            if (next_ != end_)
+                b = *next_++;
+            else
+                ++zeroBytes_;
+            buffer_ |= b << (24 - count_);
+        }
+    }
+
+    const uint8_t* next_;
+    const uint8_t* const end_;
+    uint32_t buffer_ = 0;
+    int count_ = 0;
+    size_t zeroBytes_ = 0;
 };
 
-constexpr PositionTables MakePositionTables() {
-    PositionTables t;
-    int index = 0, upper = 0;
-    for (int l = 0; l < 6; ++l) {
-        const int length = 3 + l, span = 256 >> length;
-        for (int n = 0; n < kCodesOfLength[l]; ++n, ++upper)
-            for (int k = 0; k < span; ++k, ++index) {
-                t.code[index] = uint8_t(upper);
-                t.len[index] = uint8_t(length);
-            }
-    }
-    return t;
-}
-
-constexpr PositionTables kPosition = MakePositionTables();
-static_assert(kPosition.code[0x1F] == 0x00 && kPosition.code[0x20] == 0x01 &&
-              kPosition.code[0x90] == 0x0C && kPosition.code[0xC0] == 0x18 &&
-              kPosition.code[0xFF] == 0x3F && kPosition.len[0x4F] == 4 && kPosition.len[0xEF] == 7);
-
-}  // namespace
-
 struct TLZH::Tables {
-    std::array<uint8_t, N> ring;
-    std::array<uint16_t, T + 1> freq;
+    std::array<uint16_t, T + kRunWindow> freq;
     std::array<int16_t, T + N_CHAR> prnt;
     std::array<int16_t, T> son;
 };
 
+namespace {
+
+constexpr int kCopySlack = 7;
+
+// The ring of the encoder starts with spaces below N - F and zeros above: a match reaching
+// before the first byte decoded reads them.
+uint8_t BeforeStart(ptrdiff_t index) {
+    return index >= -(TLZH::N - TLZH::F) ? uint8_t(' ') : uint8_t(0);
+}
+
+// Copies a match forwards, as it was written: a match may overlap the bytes it produces. Eight
+// bytes a step when each step reads only bytes already there; the last step may write up to
+// kCopySlack bytes past the match, which the next symbols overwrite.
+void CopyMatch(uint8_t* out, size_t written, size_t distance, int length) {
+    uint8_t* to = out + written;
+    if (distance <= written) {
+        const uint8_t* from = to - distance;
+        if (distance >= 8)
+            for (int k = 0; k < length; k += 8) std::memcpy(to + k, from + k, 8);
+        else
+            for (int k = 0; k < length; ++k) to[k] = from[k];
+        return;
+    }
+    for (int k = 0; k < length; ++k) {
+        const ptrdiff_t index = ptrdiff_t(written + size_t(k)) - ptrdiff_t(distance);
+        to[k] = index >= 0 ? out[index] : BeforeStart(index);
+    }
+}
+
+// The last node at or after from whose frequency is below k, where freq[from] is. Frequencies
+// ascend with the node index up to the sentinels from freq[T] on, so the nodes below k are the
+// first ones: counting them in a window of eight takes no branch per node, where a scan would
+// mispredict its end. On data that packs badly a run of equal ones can span hundreds of nodes;
+// past the window the search gallops over the run and halves back.
+int LastBelow(const uint16_t* freq, int from, unsigned k) {
+    int below = 0;
+    for (int i = 1; i < TLZH::kRunWindow; ++i) below += freq[from + i] < k;
+    if (below < TLZH::kRunWindow - 1) return from + below;
+    int low = from + below, high = low;
+    for (int step = 1; freq[high] < k; step *= 2) {
+        low = high;
+        high = std::min(high + step, TLZH::T);
+    }
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (freq[middle] < k ? low : high) = middle;
+    }
+    return low;
+}
+
+}  // namespace
+
 TLZH::TLZH() = default;
 TLZH::~TLZH() = default;
 
-void TLZH::LZHUnpack(int32_t count, const ReadFunc& read, const WriteFunc& write) {
-    read_ = &read;
-    write_ = &write;
+bool TLZH::LZHUnpack(int32_t count, const uint8_t* source, size_t size,
+                     std::vector<uint8_t>& target) {
+    target.clear();
+    if (count <= 0) return true;
     InitTables();
     try {
-        StartHuff();
-        auto& ring = tables_->ring;
-        ring.fill(0);
-        for (int i = 0; i < N - F; ++i) ring[i] = ' ';
-        int r = N - F;
-        for (int32_t written = 0; written < count;) {
-            const int c = DecodeChar();
-            if (c < 256) {
-                Put(uint8_t(c));
-                ring[r] = uint8_t(c);
-                r = (r + 1) & (N - 1);
-                ++written;
-                continue;
-            }
-            const int from = (r - DecodePosition() - 1) & (N - 1);
-            const int length = c - 255 + THRESHOLD;
-            for (int k = 0; k < length; ++k) {
-                const uint8_t b = ring[(from + k) & (N - 1)];
-                Put(b);
-                ring[r] = b;
-                r = (r + 1) & (N - 1);
-                ++written;
-            }
-        }
+        target.resize(size_t(count) + F - 1 + kCopySlack);
+        target.resize(Decode(size_t(count), source, size, target.data()));
     } catch (...) {
         FreeTables();
         throw;
     }
     FreeTables();
+    return !target.empty();
 }
 
 void TLZH::InitTables() {
-    bitBuffer_ = 0;
-    bitCount_ = 0;
     try {
         tables_ = std::make_unique<Tables>();
     } catch (const std::bad_alloc&) {
@@ -96,8 +137,6 @@ void TLZH::InitTables() {
 }
 
 void TLZH::FreeTables() { tables_.reset(); }
-
-void TLZH::Put(uint8_t c) { (*write_)(&c, 1); }
 
 void TLZH::StartHuff() {
     auto& t = *tables_;
@@ -111,7 +150,7 @@ void TLZH::StartHuff() {
         t.son[j] = int16_t(i);
         t.prnt[i] = t.prnt[i + 1] = int16_t(j);
     }
-    t.freq[T] = 0xFFFF;
+    std::fill(t.freq.begin() + T, t.freq.end(), 0xFFFF);
     t.prnt[R] = 0;
 }
 
@@ -145,25 +184,25 @@ void TLZH::Reconst() {
     }
 }
 
-void TLZH::UpdateTree(int c) {
+[[gnu::always_inline]] inline void TLZH::UpdateTree(int c) {
     auto& t = *tables_;
     if (t.freq[R] == MAX_FREQ) Reconst();
     c = t.prnt[c + T];
     do {
         const unsigned k = ++t.freq[c];
         if (k > t.freq[c + 1]) {
-            int l = c + 1;
-            while (k > t.freq[l + 1]) ++l;
+            const int l = LastBelow(t.freq.data(), c + 1, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = uint16_t(k);
 
+            // A node's two children, or a leaf's one entry (written twice).
             const int i = t.son[c];
             t.prnt[i] = int16_t(l);
-            if (i < T) t.prnt[i + 1] = int16_t(l);
+            t.prnt[i + (i < T)] = int16_t(l);
             const int j = t.son[l];
             t.son[l] = int16_t(i);
             t.prnt[j] = int16_t(c);
-            if (j < T) t.prnt[j + 1] = int16_t(c);
+            t.prnt[j + (j < T)] = int16_t(c);
             t.son[c] = int16_t(j);
             c = l;
         }
@@ -171,45 +210,40 @@ void TLZH::UpdateTree(int c) {
     } while (c != 0);
 }
 
-int TLZH::DecodeChar() {
-    auto& t = *tables_;
-    int c = t.son[R];
-    while (c < T) c = t.son[c + ReadBit()];
+[[gnu::always_inline]] inline int TLZH::DecodeChar(TLZHBitReader& in) {
+    const auto& son = tables_->son;
+    int c = son[R];
+    while (c < T) c = son[size_t(c + in.ReadBit())];
     c -= T;
     UpdateTree(c);
     return c;
 }
 
-int TLZH::DecodePosition() {
-    int i = ReadByte();
-    const int high = kPosition.code[i] << 6;
-    for (int n = kPosition.len[i] - 2; n > 0; --n) i = (i << 1) + ReadBit();
-    return high | (i & 0x3F);
+[[gnu::always_inline]] inline int TLZH::DecodePosition(TLZHBitReader& in) {
+    const int i = in.ReadBits(8);
+    const int more = kLZHPosition.len[size_t(i)] - 2;
+    const int low = (i << more) | in.ReadBits(more);
+    return (kLZHPosition.code[size_t(i)] << 6) | (low & 0x3F);
 }
 
-void TLZH::FillBitBuffer() {
-    while (bitCount_ <= 8) {
-        uint8_t b = 0;
-        if ((*read_)(&b, 1) != 1) b = 0;
-        bitBuffer_ = uint16_t(bitBuffer_ | (b << (8 - bitCount_)));
-        bitCount_ = uint8_t(bitCount_ + 8);
+// Returns the number of bytes written, or 0 when the source ran out. The steps taken for every
+// symbol are inlined here, where the bit reader is a local that can live in registers.
+size_t TLZH::Decode(size_t count, const uint8_t* source, size_t size, uint8_t* out) {
+    TLZHBitReader in(source, size);
+    StartHuff();
+    size_t written = 0;
+    while (written < count) {
+        const int c = DecodeChar(in);
+        if (c < 256) {
+            out[written++] = uint8_t(c);
+        } else {
+            const int length = c - 255 + THRESHOLD;
+            CopyMatch(out, written, size_t(DecodePosition(in)) + 1, length);
+            written += size_t(length);
+        }
+        if (in.RanOut(kSlackBytes)) return 0;
     }
-}
-
-int TLZH::ReadBit() {
-    FillBitBuffer();
-    const int bit = bitBuffer_ >> 15;
-    bitBuffer_ = uint16_t(bitBuffer_ << 1);
-    --bitCount_;
-    return bit;
-}
-
-int TLZH::ReadByte() {
-    FillBitBuffer();
-    const int byte = bitBuffer_ >> 8;
-    bitBuffer_ = uint16_t(bitBuffer_ << 8);
-    bitCount_ = uint8_t(bitCount_ - 8);
-    return byte;
+    return written;
 }
 
 }  // namespace skin

@@ -2,11 +2,12 @@
 // use it. Free of Windows headers, so that it builds natively for fuzzing and for the packer.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <stdexcept>
-#include <string>
+#include <vector>
 
 namespace skin {
 
@@ -15,13 +16,43 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Decodes one stream per LZHUnpack call. The callbacks move one byte per call: read returns the
-// number of bytes it delivered (0 once the source is spent), write takes the bytes decoded.
+// The published position code: the upper six bits of a match position take 3 to 8 bits, the
+// lower six follow verbatim. Counts of codes per length, shortest first; the codes themselves
+// are canonical, so the two decoding tables (upper six bits and code length, indexed by the
+// first eight bits read) follow from these counts alone.
+inline constexpr std::array<int, 6> kLZHCodesOfLength = {1, 3, 8, 12, 24, 16};  // lengths 3 to 8
+
+struct TLZHPositionTables {
+    std::array<uint8_t, 256> code{};
+    std::array<uint8_t, 256> len{};
+};
+
+constexpr TLZHPositionTables MakeLZHPositionTables() {
+    TLZHPositionTables t;
+    int index = 0, upper = 0;
+    for (int l = 0; l < 6; ++l) {
+        const int length = 3 + l, span = 256 >> length;
+        for (int n = 0; n < kLZHCodesOfLength[l]; ++n, ++upper)
+            for (int k = 0; k < span; ++k, ++index) {
+                t.code[index] = uint8_t(upper);
+                t.len[index] = uint8_t(length);
+            }
+    }
+    return t;
+}
+
+inline constexpr TLZHPositionTables kLZHPosition = MakeLZHPositionTables();
+static_assert(kLZHPosition.code[0x1F] == 0x00 && kLZHPosition.code[0x20] == 0x01 &&
+              kLZHPosition.code[0x90] == 0x0C && kLZHPosition.code[0xC0] == 0x18 &&
+              kLZHPosition.code[0xFF] == 0x3F && kLZHPosition.len[0x4F] == 4 &&
+              kLZHPosition.len[0xEF] == 7);
+
+class TLZHBitReader;
+
+// Decodes one stream per LZHUnpack call, from memory into memory: a skin is never larger than
+// what the program holds anyway, and a byte-wise stream interface cost most of the time.
 class TLZH {
 public:
-    using ReadFunc = std::function<int(uint8_t* buffer, int count)>;
-    using WriteFunc = std::function<void(const uint8_t* buffer, int count)>;
-
     static constexpr int N = 4096;
     static constexpr int F = 60;
     static constexpr int THRESHOLD = 2;
@@ -29,33 +60,33 @@ public:
     static constexpr int T = N_CHAR * 2 - 1;
     static constexpr int R = T - 1;
     static constexpr unsigned MAX_FREQ = 0x8000;
+    // Sentinel frequencies after the root, so that a search for a run of equal frequencies may
+    // look this far ahead of any node.
+    static constexpr int kRunWindow = 8;
+    // How far a stream may fall short of the bits its last symbol needs; what is missing reads
+    // as zero bits, as the original reader read it. A stream that needs more has been cut short.
+    static constexpr int kSlackBytes = 2;
 
     TLZH();
     ~TLZH();
 
-    // Writes at least count bytes (a final match may overshoot by up to F - 1); nothing when
-    // count is not positive. A spent or damaged source is read as zero bits, never detected.
-    void LZHUnpack(int32_t count, const ReadFunc& read, const WriteFunc& write);
+    // Fills target with at least count decoded bytes (a final match may overshoot by up to
+    // F - 1); nothing when count is not positive. False, with target empty, when the source
+    // runs out: decoding would need more than kSlackBytes past its end.
+    bool LZHUnpack(int32_t count, const uint8_t* source, size_t size, std::vector<uint8_t>& target);
 
 private:
     struct Tables;
 
+    size_t Decode(size_t count, const uint8_t* source, size_t size, uint8_t* out);
     void InitTables();
     void FreeTables();
     void StartHuff();
     void Reconst();
     void UpdateTree(int c);
-    int DecodeChar();
-    int DecodePosition();
-    int ReadBit();
-    int ReadByte();
-    void FillBitBuffer();
-    void Put(uint8_t c);
+    int DecodeChar(TLZHBitReader& in);
+    int DecodePosition(TLZHBitReader& in);
 
-    const ReadFunc* read_ = nullptr;
-    const WriteFunc* write_ = nullptr;
-    uint16_t bitBuffer_ = 0;
-    uint8_t bitCount_ = 0;
     std::unique_ptr<Tables> tables_;
 };
 

@@ -58,19 +58,10 @@ TUnpackReport TSkinReader::UnpackStream(const Bytes& source, Bytes& target) {
                          " bytes is more than its stream can hold";
     if (!report.Refusal.empty() || count == 0) return report;
 
-    target.reserve(size_t(count) + TLZH::F);
-    size_t position = 4;
     TLZH lzh;
-    lzh.LZHUnpack(
-        count,
-        [&](uint8_t* buffer, int wanted) {
-            const int n = int(std::min<size_t>(size_t(wanted), source.size() - position));
-            std::memcpy(buffer, source.data() + position, size_t(n));
-            position += size_t(n);
-            report.MissingBytes += wanted - n;
-            return n;
-        },
-        [&](const uint8_t* buffer, int n) { target.insert(target.end(), buffer, buffer + n); });
+    if (!lzh.LZHUnpack(count, source.data() + 4, source.size() - 4, target))
+        report.Refusal = "its stream runs out before its unpacked size of " +
+                         std::to_string(count) + " bytes";
     return report;
 }
 

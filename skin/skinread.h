@@ -32,19 +32,16 @@ struct TSkinHeader {
     int32_t Reserved[2] = {};
 };
 
-// How an unpacking went: Refusal tells why nothing was decoded; MissingBytes counts the bytes
-// the decoder asked for past the end of the source (read as zero bits). The decoder reads up
-// to two bytes ahead, so only more than that means a stream cut short.
+// How an unpacking went: Refusal tells why nothing was decoded.
 struct TUnpackReport {
     std::string Refusal;
-    int64_t MissingBytes = 0;
-    bool Truncated() const { return MissingBytes > 2; }
 };
 
 class TSkinReader {
 public:
     // Decodes source (4-byte unpacked size, then the bit stream) into target. A source too short
-    // for the size field, or a size out of bounds for the source, decodes to nothing.
+    // for the size field, a size out of bounds for the source, or a stream that runs out before
+    // it has produced that size decodes to nothing.
     static TUnpackReport UnpackStream(const Bytes& source, Bytes& target);
 
     // Unpacks and reads a skin archive. Any version but 20000 shows kOlderSkinMessage once.

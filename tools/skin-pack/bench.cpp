@@ -6,33 +6,54 @@
 #include <fstream>
 #include <iterator>
 
+#include "reference_lzh.h"
 #include "skin/skinread.h"
 
 namespace skinpack {
 
-int BenchDecoder(const std::string& path, int rounds) {
-    std::ifstream in(path, std::ios::binary);
-    const skin::Bytes source(std::istreambuf_iterator<char>(in), {});
-    if (source.empty()) {
-        std::fprintf(stderr, "bench: cannot read %s\n", path.c_str());
-        return 1;
-    }
-    skin::Bytes unpacked;
+namespace {
+
+// The best of rounds, in seconds of processor time: <chrono> does not build with the
+// programs' GBK execution charset.
+template <class Decode>
+double BestTime(int rounds, Decode decode) {
     double best = 1e30;
     for (int i = 0; i < rounds; ++i) {
-        // Processor time: <chrono> does not build with the programs' GBK execution charset.
         const std::clock_t start = std::clock();
-        skin::TSkinReader::UnpackStream(source, unpacked);
-        skin::TSkinReader reader;
-        if (!reader.ReadContainer(unpacked)) {
-            std::fprintf(stderr, "bench: %s: %s\n", path.c_str(), reader.LastError().c_str());
-            return 1;
-        }
+        decode();
         best = std::min(best, double(std::clock() - start) / CLOCKS_PER_SEC);
     }
-    std::printf("%zu packed bytes -> %zu unpacked bytes, best of %d: %.3f s, %.1f MB/s\n",
-                source.size(), unpacked.size(), rounds, best, double(unpacked.size()) / best / 1e6);
-    return 0;
+    return best;
+}
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.find_last_of("/\\") + 1);
+}
+
+}  // namespace
+
+int BenchDecoder(const std::vector<std::string>& paths, int rounds) {
+    std::printf("%-16s %10s %10s %14s %14s %7s\n", "stream", "packed", "unpacked",
+                "reference MB/s", "engine MB/s", "ratio");
+    int status = 0;
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        const skin::Bytes source(std::istreambuf_iterator<char>(in), {});
+        skin::Bytes reference, engine;
+        const double before = BestTime(rounds, [&] { reference = reference::Unpack(source); });
+        const double after =
+            BestTime(rounds, [&] { skin::TSkinReader::UnpackStream(source, engine); });
+        if (source.empty() || engine != reference) {
+            std::fprintf(stderr, "bench: %s: the engine's output differs from the reference's\n",
+                         path.c_str());
+            status = 1;
+        }
+        const double megabytes = double(engine.size()) / 1e6;
+        std::printf("%-16s %10zu %10zu %14.1f %14.1f %6.2fx\n", BaseName(path).c_str(),
+                    source.size(), engine.size(), megabytes / before, megabytes / after,
+                    before / after);
+    }
+    return status;
 }
 
 }  // namespace skinpack

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench.h"
+#include "benchinputs.h"
 #include "container.h"
 #include "testskins.h"
 
@@ -22,20 +23,18 @@ constexpr const char* kUsage =
     "       skin-pack lzh IN OUT                         encode raw: 4-byte size, then LZHUF\n"
     "       skin-pack unlzh IN OUT                       decode a raw stream\n"
     "       skin-pack testskins FOLDER                   the skins the unit tests load\n"
-    "       skin-pack bench FILE.skn [ROUNDS]            the decoder's speed\n";
+    "       skin-pack bench-inputs FOLDER MEGABYTES      the decoder benchmark's streams\n"
+    "       skin-pack bench ROUNDS STREAM.lzh...         the decoder's speed beside the old one\n";
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Unpacks a stream, refusing what the skin engine would not decode and a stream cut short.
+// Unpacks a stream, refusing what the skin engine would not decode.
 Bytes Unpack(const std::string& path) {
     Bytes unpacked;
     const skin::TUnpackReport report = skin::TSkinReader::UnpackStream(ReadFile(path), unpacked);
     if (!report.Refusal.empty()) throw Failure(path + ": refused: " + report.Refusal);
-    if (report.Truncated())
-        throw Failure(path + ": damaged: the stream is cut short, " +
-                      std::to_string(report.MissingBytes) + " bytes past its end were needed");
     return unpacked;
 }
 
@@ -99,9 +98,15 @@ int TestSkins(const std::vector<std::string>& args) {
     return 0;
 }
 
+int BenchInputs(const std::vector<std::string>& args) {
+    if (args.size() != 3) throw Failure(kUsage);
+    WriteBenchInputs(args[1], std::stoi(args[2]));
+    return 0;
+}
+
 int Bench(const std::vector<std::string>& args) {
-    if (args.size() < 2 || args.size() > 3) throw Failure(kUsage);
-    return BenchDecoder(args[1], args.size() == 3 ? std::stoi(args[2]) : 3);
+    if (args.size() < 3) throw Failure(kUsage);
+    return BenchDecoder({args.begin() + 2, args.end()}, std::stoi(args[1]));
 }
 
 }  // namespace
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
         if (command == "lzh") return Lzh(args);
         if (command == "unlzh") return Unlzh(args);
         if (command == "testskins") return TestSkins(args);
+        if (command == "bench-inputs") return BenchInputs(args);
         if (command == "bench") return Bench(args);
         throw Failure(kUsage);
     } catch (const std::exception& e) {
