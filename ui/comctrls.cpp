@@ -153,7 +153,8 @@ void TRichEdit::LinesLoadFromFile(const String& fileName) {
 
 UI_DEFINE_CLASS(TStatusBar, TWinControl::StaticClass(),
                 PropBool<TStatusBar>("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel),
-                PropStr<TStatusBar>("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText))
+                PropStr<TStatusBar>("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText),
+                PropBool<TStatusBar>("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip))
 
 TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
     width_ = 200;
@@ -167,12 +168,53 @@ void TStatusBar::CreateParams(TCreateParams& params) {
     params.BaseClassName = STATUSCLASSNAMEA;
     // Our alignment places the bar; left to itself it would move to wherever it likes.
     params.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
+    if (sizeGrip_) params.Style |= SBARS_SIZEGRIP;
 }
+
+TStatusBar::~TStatusBar() = default;
 
 void TStatusBar::InitWnd() {
     TWinControl::InitWnd();
     SendMessageA(WindowHandle(), SB_SIMPLE, simplePanel_, 0);
     SendMessageA(WindowHandle(), SB_SETTEXTA, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
+    UpdatePanels();
+}
+
+TStatusPanel* TStatusBar::AddPanel() {
+    panels_.emplace_back(new TStatusPanel(this));
+    UpdatePanels();
+    return panels_.back().get();
+}
+
+void TStatusBar::ClearPanels() {
+    panels_.clear();
+    UpdatePanels();
+}
+
+void TStatusBar::SetSizeGrip(bool v) {
+    if (v == sizeGrip_) return;
+    sizeGrip_ = v;
+    RecreateWnd();
+}
+
+// Each panel ends where the widths before it add up to; the last one runs to the end. The
+// platform centres text after one tab and right-aligns it after two.
+void TStatusBar::UpdatePanels() {
+    HWND h = WindowHandle();
+    if (!h || panels_.empty()) return;
+    std::vector<int> edges;
+    int edge = 0;
+    for (const auto& p : panels_) edges.push_back(edge += p->Width());
+    edges.back() = -1;
+    SendMessageA(h, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+    static const WPARAM kBevel[] = {SBT_NOBORDERS, 0, SBT_POPOUT};
+    for (int i = 0; i < PanelCount(); ++i) {
+        const TStatusPanel& p = *panels_[i];
+        TAlignment a = p.Alignment();
+        if (p.BiDiMode() == bdRightToLeft && a != taCenter) a = a == taLeftJustify ? taRightJustify : taLeftJustify;
+        const String text = (a == taCenter ? "\t" : a == taRightJustify ? "\t\t" : "") + p.Text();
+        SendMessageA(h, SB_SETTEXTA, i | kBevel[p.Bevel()], reinterpret_cast<LPARAM>(text.c_str()));
+    }
 }
 
 void TStatusBar::SetSimplePanel(bool v) {

@@ -1,7 +1,11 @@
 // Controls of the platform's richer control libraries: the rich edit and the status bar.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "controls.h"
+#include "statuspanel.h"
 #include "stdctrls.h"
 
 namespace ui {
@@ -47,11 +51,22 @@ private:
     TStringList pending_;  // the lines while there is no window
 };
 
-// The platform's status bar, showing one text across its width when SimplePanel is set.
+// The platform's status bar: its panels, or one text across its width when SimplePanel is
+// set. SizeGrip puts the platform's grip in the bottom-right corner.
 class TStatusBar : public TWinControl {
     UI_CLASS()
 public:
     explicit TStatusBar(TComponent* owner);
+    ~TStatusBar() override;
+
+    int PanelCount() const { return int(panels_.size()); }
+    TStatusPanel* Panels(int index) const { return panels_.at(index).get(); }
+    TStatusPanel* AddPanel();
+    void ClearPanels();
+    // Gives the window the panels' widths, texts and looks.
+    void UpdatePanels();
+    bool SizeGrip() const { return sizeGrip_; }
+    void SetSizeGrip(bool v);
 
     bool SimplePanel() const { return simplePanel_; }
     void SetSimplePanel(bool v);
@@ -65,6 +80,8 @@ protected:
 private:
     bool simplePanel_ = false;
     String simpleText_;
+    std::vector<std::unique_ptr<TStatusPanel>> panels_;
+    bool sizeGrip_ = false;
 };
 
 }  // namespace ui
