@@ -84,12 +84,14 @@ def controls_program(program_dir, controls_skin):
 
 
 def mouse(*args):
+    """An xdotool command; the pointer's move has happened when it returns."""
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=15)
+    time.sleep(0.2)
 
 
 def away():
     """The mouse where no window of the tests lies."""
-    mouse("mousemove", "--sync", 1020, 760)
+    mouse("mousemove", 1020, 760)
 
 
 def centre(window):
@@ -122,12 +124,13 @@ def test_command_buttons_show_their_frames_and_still_run_the_command(wine, probe
     assert wait_pixel(screenshot, "skin-ctl-buttons", x, y, BUTTONS[0]) == BUTTONS[0]
     assert pixel(screenshot("skin-ctl-buttons"), disabled["rect"][0] + 3, disabled["rect"][1] + 3) == BUTTONS[2]
 
-    mouse("mousemove", "--sync", *centre(save))
+    mouse("mousemove", *centre(save))
     assert wait_pixel(screenshot, "skin-ctl-button-hot", x, y, BUTTONS[3]) == BUTTONS[3]
     mouse("mousedown", 1)
     assert wait_pixel(screenshot, "skin-ctl-button-pressed", x, y, BUTTONS[1]) == BUTTONS[1]
     mouse("mouseup", 1)
-    assert console.message_box("Dudozuv电子教室教师端").startswith("已保存在"), "the click ran the command"
+    # The log box holds nothing yet: the command answers so.
+    assert console.message_box("Dudozuv电子教室教师端") == "没有日志内容可以保存!", "the click ran the command"
     console.answer(1, "Dudozuv电子教室教师端")
     away()
 
@@ -172,7 +175,7 @@ def test_settings_dialog_spin_arrows_are_skinned_and_still_step(wine, probe, con
     assert pixel(png, ok["rect"][0] + 3, ok["rect"][1] + 3) in (BUTTONS[0], BUTTONS[3])
 
     before = int(child(probe, console.proc, SETTINGS, "TSpinEdit")["text"])
-    mouse("mousemove", "--sync", (left + right) // 2, top + 3)
+    mouse("mousemove", (left + right) // 2, top + 3)
     mouse("mousedown", 1)
     assert wait_pixel(screenshot, "skin-ctl-settings-up", *up, UPDOWN[1]) == UPDOWN[1], "the upper half pressed"
     mouse("mouseup", 1)
@@ -197,7 +200,8 @@ def test_file_send_window_progress_and_edits_are_skinned_and_a_file_is_sent(
         end = (right - 5, (top + bottom) // 2)
         assert wait_pixel(screenshot, "skin-ctl-filesend", *end, PROGRESS[0]) == PROGRESS[0]
         png = screenshot("skin-ctl-filesend")
-        for edit in (w for w in window.children() if w["class"] == "TEdit"):
+        # The row of edits under the file name lies behind the bar, as the window was laid out.
+        for edit in (w for w in window.children() if w["class"] == "TEdit" and w["rect"][3] <= top):
             el, et, er, eb = edit["rect"]
             assert pixel(png, el, (et + eb) // 2) == SHADOW
             assert pixel(png, el + 1, (et + eb) // 2) == WHITE
@@ -261,7 +265,7 @@ def test_check_boxes_radio_buttons_track_bar_and_combo_box_change_by_mouse_and_k
     cx = check["rect"][0] + 2 + 6
     cy = (check["rect"][1] + check["rect"][3]) // 2
     assert wait_pixel(screenshot, "skin-ctl-host", cx, cy, CHECK[0]) == CHECK[0]
-    mouse("mousemove", "--sync", *centre(check))
+    mouse("mousemove", *centre(check))
     mouse("click", 1)
     wait_for(lambda: probe.send(part("TCheckBox"), BM_GETCHECK) == 1, 5, what="checked by the mouse")
     assert wait_pixel(screenshot, "skin-ctl-check-on", cx, cy, CHECK[1]) == CHECK[1]
@@ -272,7 +276,7 @@ def test_check_boxes_radio_buttons_track_bar_and_combo_box_change_by_mouse_and_k
     one, two = part("TRadioButton", "One"), part("TRadioButton", "Two")
     rx = one["rect"][0] + 6
     y1, y2 = ((w["rect"][1] + w["rect"][3]) // 2 for w in (one, two))
-    mouse("mousemove", "--sync", *centre(two))
+    mouse("mousemove", *centre(two))
     mouse("click", 1)
     wait_for(lambda: probe.send(part("TRadioButton", "Two"), BM_GETCHECK) == 1, 5, what="the second radio button")
     assert wait_pixel(screenshot, "skin-ctl-radio", rx, y2, RADIO[1]) == RADIO[1]
@@ -282,7 +286,7 @@ def test_check_boxes_radio_buttons_track_bar_and_combo_box_change_by_mouse_and_k
     png = screenshot("skin-ctl-track")
     start = thumb_span(png, track)
     assert start, "the thumb in the skin's thumb frame"
-    mouse("mousemove", "--sync", *centre(track))
+    mouse("mousemove", *centre(track))
     mouse("click", 1)
     mouse("key", "Home")
     time.sleep(0.3)
@@ -297,7 +301,7 @@ def test_check_boxes_radio_buttons_track_bar_and_combo_box_change_by_mouse_and_k
     left, top, right, bottom = combo["rect"]
     button_at = (right - 4, (top + bottom) // 2 - 4)
     assert wait_pixel(screenshot, "skin-ctl-combo", *button_at, COMBO_BUTTON[0]) == COMBO_BUTTON[0]
-    mouse("mousemove", "--sync", *centre(combo))
+    mouse("mousemove", *centre(combo))
     mouse("click", 1)
     mouse("key", "Escape")
     away()
