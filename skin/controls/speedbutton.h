@@ -22,9 +22,6 @@ public:
     void AfterMessage(ui::TMessage& m) override;
     void PaintSkin(HDC dc) override;
     void DrawSpeedButton(ui::TCanvas& canvas, const RECT& r);
-
-private:
-    int IntProp(const char* name, int fallback) const;
 };
 
 }  // namespace skin
