@@ -161,17 +161,21 @@ void TSkinControl::AfterMessage(ui::TMessage& m) {
 }
 
 void TSkinControl::PaintSkin(HDC dc) {
+    PaintWindow(dc, [this](HDC target, const RECT& r) { DrawSkin(target, r); });
+}
+
+void TSkinControl::PaintWindow(HDC dc, const std::function<void(HDC, const RECT&)>& paint) {
     RECT r;
     if (!GetWindowRect(Handle, &r)) return;
     WindowRect = r;
     OffsetRect(&r, -r.left, -r.top);
     try {
         if (dc) {
-            DrawSkin(dc, r);
+            paint(dc, r);
             return;
         }
         WindowDC window(Handle);
-        if (window.Handle()) DrawSkin(window.Handle(), r);
+        if (window.Handle()) paint(window.Handle(), r);
     } catch (const std::exception&) {
         // A control that cannot be painted now keeps its looks; the next paint tries again.
     }

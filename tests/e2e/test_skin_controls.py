@@ -2,7 +2,6 @@
 group box and panels, the settings dialog's spin arrows, the file-send window's edits and
 progress bar, and a form of ours with check boxes, radio buttons, a track bar and a combo box
 (skinctrlhost.exe), in a skin of flat colours made for these tests and in the default skin."""
-import datetime
 import shutil
 import subprocess
 import time
@@ -16,7 +15,7 @@ from test_filesend import seat
 from test_skin_windows import FLAT_FRAME, bmp_bytes, flat_skin, read_bmp, wait_framed  # noqa: F401 (fixture)
 from test_startup import SET_BUTTON, panel_of
 from transfer_peers import SendWindow, StudentReceiver, pattern_bytes, sha256
-from updater_world import IDYES, NEWER, UpdaterWorld
+from updater_world import IDYES, UpdaterWorld
 
 SETTINGS = "Dudozuv网络教室"
 FACE = (240, 230, 200)
@@ -366,12 +365,7 @@ def updater_world(controls_program, repo, probe, wine, classroom, tmp_path):
 
 def test_updater_buttons_edit_and_group_box_in_the_flat_skin(updater_world, sandbox, screenshot):
     world = updater_world
-    server = world.server(sandbox.student_ips[0])
-    world.update_ini([f"主服务器={server.base}"])
-    world.schedule(datetime.datetime.now() - datetime.timedelta(days=20))
-    world.local_file("notes_a.txt")
-    server.manifest("teacher.ini", [("notes_a.txt", NEWER)])
-    world.start()
+    world.start_out_of_date(sandbox.student_ips[0])
     caption, _, box = world.message_box()
     world.answer(wait_framed(world.probe, FLAT_FRAME, title=caption, cls="#32770"), IDYES)
     wait_framed(world.probe, FLAT_FRAME, title="更新程序", cls="TForm_Update")
