@@ -8,10 +8,11 @@ namespace skin {
 UI_DEFINE_CLASS(TSkinBox, TSkinControl::StaticClass())
 
 void TSkinBox::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
+    Control = dynamic_cast<ui::TWinControl*>(Owner());
+    if (!Control) return;
     Recolor = recolor;
     SkinData = skinData;
     Canvas = canvas;
-    Control = dynamic_cast<ui::TWinControl*>(Owner());
     Handle = Control->Handle();
     Form = form;
     form->AddSkinControl(this);

@@ -80,12 +80,15 @@ void TSkinControl::UnhookControl() {
     hooked_ = nullptr;
 }
 
+// A subclasser made for a control without a window (a Skin3rd line may name any class) serves
+// nothing and leaves it native.
 void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
     if (Attached) return;
+    Control = dynamic_cast<ui::TWinControl*>(Owner());
+    if (!Control) return;
     Recolor = recolor;
     SkinData = skinData;
     Canvas = canvas;
-    Control = dynamic_cast<ui::TWinControl*>(Owner());
     Handle = Control->Handle();
     HookControl(Control);
     Register(form);

@@ -16,12 +16,11 @@ int SpeedButtonState(bool pushed, bool hot, bool enabled, bool down) {
 
 UI_DEFINE_CLASS(TSkinSpeedButton, TSkinBitButton::StaticClass())
 
-TSkinSpeedButton::~TSkinSpeedButton() { UnhookControl(); }
-
 void TSkinSpeedButton::AttachGraphicControl(TWinSkinForm* form, TSkinData* skinData, ui::TCanvas* canvas) {
     SkinData = skinData;
     Canvas = canvas;
     GraphicControl = dynamic_cast<ui::TControl*>(Owner());
+    if (!GraphicControl) return;
     Form = form;
     HookControl(GraphicControl);
     form->AddSkinControl(this);

@@ -16,7 +16,6 @@ class TSkinSpeedButton : public TSkinBitButton {
     UI_CLASS()
 public:
     using TSkinBitButton::TSkinBitButton;
-    ~TSkinSpeedButton() override;
     void AttachGraphicControl(TWinSkinForm* form, TSkinData* skinData, ui::TCanvas* canvas);
     bool BeforeMessage(ui::TMessage& m) override;
     void AfterMessage(ui::TMessage& m) override;
