@@ -203,19 +203,35 @@ TDispatchChoice ChooseComponentKind(const TSkinData& skinData, const ui::TCompon
     return {};
 }
 
-const char* RawChildKind(const std::string& lowerClass, DWORD style) {
-    if (lowerClass == "button") {
-        switch (style & BS_TYPEMASK) {
-            case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: return "button";
-            case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return "checkbox";
-            case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return "radiobutton";
-            default: return nullptr;
-        }
+namespace {
+
+// Buttons go by their type: owner-drawn, user and group buttons, and types of later
+// platforms, stay native.
+const char* RawButtonKind(DWORD style) {
+    switch (style & BS_TYPEMASK) {
+        case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: return "button";
+        case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return "checkbox";
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return "radiobutton";
+        default: return nullptr;
     }
-    if (lowerClass == "combobox") return (style & 3) == CBS_SIMPLE ? nullptr : "combobox";
-    if (lowerClass == "comboboxex32") return "comboboxex";
-    if (lowerClass == "scrollbar") return "sizer";
-    if (lowerClass == "edit") return "edit";
+}
+
+}  // namespace
+
+const std::vector<TRawRule>& RawRules() {
+    static const std::vector<TRawRule> rules{
+        {"button", RawButtonKind},
+        {"combobox", [](DWORD style) -> const char* { return (style & 3) == CBS_SIMPLE ? nullptr : "combobox"; }},
+        {"comboboxex32", [](DWORD) -> const char* { return "comboboxex"; }},
+        {"scrollbar", [](DWORD) -> const char* { return "sizer"; }},
+        {"edit", [](DWORD) -> const char* { return "edit"; }},
+    };
+    return rules;
+}
+
+const char* RawChildKind(const std::string& lowerClass, DWORD style) {
+    for (const TRawRule& rule : RawRules())
+        if (lowerClass == rule.ClassName) return rule.KindOf(style);
     return nullptr;
 }
 
