@@ -262,6 +262,14 @@ bool IsControlHandled(const TWinSkinForm& form, ui::TComponent& component) {
     return false;
 }
 
+void SetEnumPropByName(ui::TComponent& component, const std::string& name, const std::string& value) {
+    try {
+        component.SetPropText(name, value);
+    } catch (const ui::Exception&) {
+        // A property of another kind refuses the name: nothing changes.
+    }
+}
+
 void SkinComponentsOf(TWinSkinForm& form, ui::TWinControl& container) {
     form.PurgeDeadControls();
     const std::vector<ui::TComponent*> components = container.Components();
@@ -311,7 +319,7 @@ void SkinComponent(TWinSkinForm& form, ui::TComponent& component, ui::TWinContro
     if (SkinByProgram(form, component, container)) return;
     const TDispatchChoice choice = ChooseComponentKind(*form.SkinData, component);
     if (!choice.Kind) return;
-    if (choice.SetTrue) component.SetPropText(choice.SetTrue, "True");
+    if (choice.SetTrue) SetEnumPropByName(component, choice.SetTrue, "True");
     if (const TSkinKind* kind = FindKind(choice.Kind)) kind->Skin(form, component);
     if (auto* inner = dynamic_cast<ui::TWinControl*>(&component); inner && choice.WalkChildren)
         SkinComponentsOf(form, *inner);

@@ -87,6 +87,9 @@ struct TRawKind {
 };
 const std::vector<TRawKind>& RawKinds();
 
+// Sets an enumerated published property (Boolean included) by the name of its value; a
+// missing property, or one of another kind, is left alone.
+void SetEnumPropByName(ui::TComponent& component, const std::string& name, const std::string& value);
 bool IsControlHandled(const TWinSkinForm& form, ui::TComponent& component);
 TSkinControl* FindSkinControlByHandle(const TWinSkinForm& form, HWND window);
 
