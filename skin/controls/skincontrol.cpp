@@ -82,22 +82,26 @@ void TSkinControl::UnhookControl() {
 
 // A subclasser made for a control without a window (a Skin3rd line may name any class) serves
 // nothing and leaves it native.
-void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
-    if (Attached) return;
+bool TSkinControl::TakeControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
     Control = dynamic_cast<ui::TWinControl*>(Owner());
-    if (!Control) return;
+    if (!Control) return false;
     Recolor = recolor;
     SkinData = skinData;
     Canvas = canvas;
     Handle = Control->Handle();
-    HookControl(Control);
     Register(form);
-    ReadWindowState();
-    Text = ReadWindowText();
     if (Recolor) {
         SavedColor = Control->Color();
         Control->SetColor(SkinData->Colours.ButtonFace);
     }
+    return true;
+}
+
+void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
+    if (Attached || !TakeControl(form, skinData, recolor, canvas)) return;
+    HookControl(Control);
+    ReadWindowState();
+    Text = ReadWindowText();
     Control->Invalidate();
     Attached = true;
     AttachState = asAttached;
