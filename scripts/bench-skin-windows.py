@@ -14,14 +14,24 @@ ROUNDS = 5
 START_LIMIT = 1.3
 
 
-def skinhost_figures():
-    exe = REPO / "build" / "tests" / "e2e" / "skinhost.exe"
+def skinhost_figures(mode="--bench", exe=REPO / "build" / "tests" / "e2e" / "skinhost.exe"):
     skin = REPO / "dist" / "skins" / "mxskin20.skn"
-    code, out, err = harness.run_to_exit(["wine", str(exe), "--bench", harness.winpath(skin)], 900)
+    code, out, err = harness.run_to_exit(["wine", str(exe), mode, harness.winpath(skin)], 900)
     text = out.decode("utf-8", "replace")
     if code != 0:
-        sys.exit(f"skinhost --bench failed ({code}): {text} {err.decode('utf-8', 'replace')}")
+        sys.exit(f"skinhost {mode} failed ({code}): {text} {err.decode('utf-8', 'replace')}")
     return dict(line.split() for line in text.splitlines() if len(line.split()) == 2)
+
+
+def dialog_figures():
+    """The console's dialogs write their files beside the program: it runs from a folder of its own."""
+    work = Path(tempfile.mkdtemp(prefix="bench-skin-dialogs."))
+    try:
+        exe = work / "skinhost.exe"
+        shutil.copy(REPO / "build" / "tests" / "e2e" / "skinhost.exe", exe)
+        return skinhost_figures("--bench-dialogs", exe)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def start_time(wine, probe, folder):
@@ -66,6 +76,10 @@ def main():
     paint, native_paint = float(f["paint_frame_1000_ms"]), float(f["native_paint_frame_1000_ms"])
     print(f"frame painted 1,000 times: {paint:.1f} ms  (native frame: {native_paint:.1f} ms,"
           f" ratio {paint / native_paint:.2f})")
+    d = dialog_figures()
+    print("settings dialog and file-send window, each opened skinned and closed 300 times:")
+    print(f"  GDI handle table      before {d['dialogs_gdi_table_before']:>6}  after {d['dialogs_gdi_table_after']:>6}")
+    print(f"  windows of the thread before {d['dialogs_windows_before']:>6}  after {d['dialogs_windows_after']:>6}")
     s = start_up(probe)
     ratio = s["skinned"] / s["plain"]
     print(f"console start-up, median of {ROUNDS}: with the skin {s['skinned']:.2f} s, without {s['plain']:.2f} s,"

@@ -5,6 +5,8 @@
 #include "skindata.h"
 #include "skindraw.h"
 #include "skinmanager.h"
+#include "controls/dispatch.h"
+#include "controls/skincontrol.h"
 #include "ui/subclass.h"
 
 namespace skin {
@@ -50,6 +52,7 @@ SIZE TWinSkinForm::WindowSize(HWND window) {
 TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner) : ui::TComponent(owner) { LoadCaptionFont(); }
 
 TWinSkinForm::~TWinSkinForm() {
+    FreeSkinControls();
     FreeSysButtons();
     if (formHooked_ && Form && !Form->Destroying()) Form->UnhookWindowProc(this);
     if (subclassed_ && IsWindow(Handle)) ui::UnsubclassWindow(Handle, this);
@@ -113,6 +116,10 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     subclassed_ = ui::SubclassWindow(Handle, this, [this](HWND h, UINT msg, WPARAM w, LPARAM l) {
         return SkinWndProc(h, msg, w, l);
     });
+    if (Form)
+        SkinComponentsOf(*this, *Form);
+    else
+        SkinChildWindows(*this);
     InvalidateRect(Handle, nullptr, TRUE);
 }
 
@@ -135,6 +142,7 @@ void TWinSkinForm::Detach() {
     }
     if (!subclassed_) return;
     Unsubclass();
+    FreeSkinControls();
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     SetCaptionStyles(true);
     if (NativeMenu && Frame.MenuHeight) SetMenu(Handle, NativeMenu);
@@ -162,6 +170,7 @@ void TWinSkinForm::DetachOnDestroy() {
         return;
     }
     Unsubclass();
+    FreeSkinControls();
     TitleCache.SetSize(0, 0);
 }
 
@@ -175,6 +184,7 @@ void TWinSkinForm::LeaveForm() {
 }
 
 void TWinSkinForm::DetachControls() {
+    FreeSkinControls();
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     Unsubclass();
     UnsubclassMDIClient();
@@ -189,6 +199,7 @@ void TWinSkinForm::RefreshSkin() {
         for (ui::TComponent* c : Form->Components())
             if (auto* nested = dynamic_cast<ui::TCustomForm*>(c)) nested->SetColor(SkinData->Colours.ButtonFace);
     }
+    for (TSkinControl* control : Controls) control->SkinChanged();
     State = stRefreshing;
     if (FrameOn) {
         FitFrame(true);
@@ -199,6 +210,40 @@ void TWinSkinForm::RefreshSkin() {
 }
 
 void TWinSkinForm::FreeSysButtons() { SysButtons.clear(); }
+
+bool TWinSkinForm::AddSkinControl(TSkinControl* control) {
+    if (std::find(Controls.begin(), Controls.end(), control) != Controls.end()) return true;
+    Controls.push_back(control);
+    return false;
+}
+
+void TWinSkinForm::RemoveSkinControl(TSkinControl* control) {
+    const auto last = std::find(Controls.rbegin(), Controls.rend(), control);
+    if (last != Controls.rend()) Controls.erase(std::next(last).base());
+    if (HotButton == control) HotButton = nullptr;
+}
+
+void TWinSkinForm::PurgeDeadControls() {
+    for (size_t i = Controls.size(); i-- > 0;)
+        if (i < Controls.size() && Controls[i]->AttachState == asDead) delete Controls[i];
+}
+
+// Each subclasser gives its control back; one whose window is dead has nothing to give.
+void TWinSkinForm::FreeSkinControls() {
+    HotButton = nullptr;
+    while (!Controls.empty()) {
+        TSkinControl* control = Controls.front();
+        if (control->AttachState != asDead) control->RestoreColor();
+        Controls.erase(Controls.begin());
+        delete control;
+    }
+}
+
+void TWinSkinForm::DropHotButton() {
+    TSkinControl* hot = HotButton;
+    HotButton = nullptr;
+    if (hot) hot->SendMouseLeave();
+}
 
 void TWinSkinForm::RedrawWindowNow(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
@@ -515,6 +560,7 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
 
 void TWinSkinForm::NCActivate(ui::TMessage& m) {
     Active = LOBYTE(m.WParam);
+    if (!Active) DropHotButton();
     if (!IsMDIChild() || WindowState == fwNormal) PaintFrame(nullptr);
     m.Result = 1;
 }

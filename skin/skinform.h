@@ -16,6 +16,7 @@
 
 namespace skin {
 
+class TSkinControl;
 class TSkinData;
 class TWinSkinForm;
 
@@ -80,6 +81,13 @@ public:
     bool Subclassed() const { return subclassed_; }
     bool IsMDIChild() const { return Kind == wkMDIChild; }
 
+    // The subclassers of the child controls (skin/controls), which this frame frees.
+    bool AddSkinControl(TSkinControl* control);  // true when it was listed already
+    void RemoveSkinControl(TSkinControl* control);
+    void PurgeDeadControls();
+    void FreeSkinControls();
+    void DropHotButton();
+
     HWND Handle = nullptr;
     ui::TCustomForm* Form = nullptr;
     TSkinData* SkinData = nullptr;
@@ -112,6 +120,9 @@ public:
     HWND NewMDIChild = nullptr;
     int SpaceWidth = 0;
     ui::TColor SavedColor = ui::clBtnFace;
+    std::vector<TSkinControl*> Controls;
+    TSkinControl* HotButton = nullptr;  // the one skinned button of the window under the mouse
+    ui::TCanvas ControlCanvas;
 
 private:
     LRESULT SkinWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
