@@ -49,10 +49,18 @@ private:
 
 UI_DEFINE_CLASS(TWinSkinForm, ui::TComponent::StaticClass())
 
-TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner) : ui::TComponent(owner) { LoadCaptionFont(); }
+TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner)
+    : ui::TComponent(owner), TitleBar(std::make_unique<TTitleBar>(*this)),
+      menuPainter_(std::make_unique<TSkinMenuPainter>(*this)) {
+    LoadCaptionFont();
+}
 
+// The objects that point back at the frame go first.
 TWinSkinForm::~TWinSkinForm() {
+    MenuBar.reset();
     FreeSysButtons();
+    TitleBar.reset();
+    menuPainter_.reset();
     if (formHooked_ && Form && !Form->Destroying()) Form->UnhookWindowProc(this);
     if (subclassed_ && IsWindow(Handle)) ui::UnsubclassWindow(Handle, this);
     if (mdiClientSubclassed_ && IsWindow(MDIClient)) ui::UnsubclassWindow(MDIClient, this);
@@ -71,6 +79,7 @@ void TWinSkinForm::AttachForm(TSkinData* skinData, ui::TCustomForm* form) {
     AttachWindow(skinData);
     SavedColor = form->Color();
     form->SetColor(skinData->Colours.ButtonFace);
+    if (skinData->Has(xcMainMenu)) menuPainter_->SetPopupMenusOwnerDraw(true);
 }
 
 void TWinSkinForm::AttachWindow(TSkinData* skinData) {
@@ -91,6 +100,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     TitleButtonFlags = ((StyleCopy & WS_SYSMENU) || NativeSysMenu ? tbSystemMenu : 0) |
                        (StyleCopy & WS_MINIMIZEBOX ? tbMinimise : 0) |
                        (StyleCopy & WS_MAXIMIZEBOX ? tbMaximise : 0);
+    TitleBar->BuildSystemMenu();
     ReadWindowState();
     FindMDIClient();
     if (exStyle & WS_EX_MDICHILD) Kind = wkMDIChild;
@@ -103,10 +113,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     }
     if (FrameOn) {
         NativeMenu = GetMenu(Handle);
-        if (NativeMenu && !IsMDIChild()) {
-            Frame.MenuHeight = GetSystemMetrics(SM_CYMENU);
-            SetMenu(Handle, nullptr);
-        }
+        if (NativeMenu && !IsMDIChild()) CreateMenuBar();
         const TSkinManage* manager = SkinManager();
         if (!(IsMDIChild() && manager && manager->MDIChildMax) && WindowState != fwMinimised)
             SetCaptionStyles(false);
@@ -116,6 +123,15 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
         return SkinWndProc(h, msg, w, l);
     });
     InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TWinSkinForm::CreateMenuBar() {
+    MenuBar = std::make_unique<TWinSkinMenu>(*this);
+    Frame.MenuHeight = GetSystemMetrics(SM_CYMENU);
+    if (Form)
+        for (ui::TComponent* c : Form->Components())
+            if (auto* menu = dynamic_cast<ui::TMainMenu*>(c)) MenuBar->VCLMenu = menu;
+    MenuBar->BuildFromHandle();
 }
 
 void TWinSkinForm::Unsubclass() {
@@ -136,10 +152,13 @@ void TWinSkinForm::Detach() {
         return;
     }
     if (!subclassed_) return;
+    TitleBar->HoverTimer.SetEnabled(false);
     Unsubclass();
+    menuPainter_->SetPopupMenusOwnerDraw(false);
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     SetCaptionStyles(true);
-    if (NativeMenu && Frame.MenuHeight) SetMenu(Handle, NativeMenu);
+    if (MenuBar) SetMenu(Handle, MenuBar->MenuHandle);
+    MenuBar.reset();
     UnsubclassMDIClient();
     TitleCache.SetSize(0, 0);
     if (State != stDestroying && (IsMDIChild() || !(StyleCopy & WS_CHILD))) ResizeToNative();
@@ -163,11 +182,15 @@ void TWinSkinForm::DetachOnDestroy() {
         DetachControls();
         return;
     }
+    TitleBar->HoverTimer.SetEnabled(false);
     Unsubclass();
+    MenuBar.reset();
     TitleCache.SetSize(0, 0);
 }
 
 void TWinSkinForm::DetachControls() {
+    TitleBar->HoverTimer.SetEnabled(false);
+    menuPainter_->SetPopupMenusOwnerDraw(false);
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     Unsubclass();
     UnsubclassMDIClient();
@@ -184,6 +207,7 @@ void TWinSkinForm::RefreshSkin() {
     }
     State = stRefreshing;
     if (FrameOn) {
+        menuPainter_->SetPopupMenusOwnerDraw(true);
         FitFrame(true);
         State = stSkinned;
         UpdateRegion();
@@ -358,11 +382,12 @@ bool TWinSkinForm::PhaseThreeOn() const {
     return State != stNew && WindowState != fwMinimised && !(IsMDIChild() && WindowState == fwMaximised);
 }
 
-// The title bar's mouse handling, the system menu and owner-drawn menu items are the title
-// bar's and the menu painter's; until a window has them, those messages take the default.
 bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
     switch (m.Msg) {
         case WM_NCACTIVATE: NCActivate(m); return true;
+        case WM_MEASUREITEM: return menuPainter_->MeasureMenuItem(m);
+        case WM_DRAWITEM: return menuPainter_->DrawMenuItemMessage(m);
+        case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_NCRBUTTONDOWN: return NCMouse(m);
         case WM_NCCALCSIZE: NCCalcSize(m); return true;
         case WM_NCHITTEST: NCHitTest(m); return true;
         case WM_NCPAINT: PaintNonClient(m); return true;
@@ -372,8 +397,24 @@ bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
     return false;
 }
 
+// The title bar handles the message, or hands it on (a button-down with its hit-test code changed).
+bool TWinSkinForm::NCMouse(ui::TMessage& m) {
+    bool handled = false;
+    switch (m.Msg) {
+        case WM_NCMOUSEMOVE: handled = TitleBar->HandleNCMouseMove(m); break;
+        case WM_NCLBUTTONDOWN: handled = TitleBar->HandleNCLButtonDown(m); break;
+        case WM_NCLBUTTONUP: handled = TitleBar->HandleNCLButtonUp(m); break;
+        default: handled = TitleBar->HandleNCRButtonDown(m);
+    }
+    if (handled) m.Result = 0;
+    return handled;
+}
+
 void TWinSkinForm::FormWndProc(ui::TMessage& m, const ui::TWndMethod& next) {
     switch (m.Msg) {
+        case ui::CM_DIALOGCHAR:
+            if (!MenuBar || !MenuBar->HandleDialogChar(m)) next(m);
+            return;
         case WM_SETTEXT:
             next(m);
             FrameChanged();
@@ -462,11 +503,18 @@ void TWinSkinForm::SkinStart() {
         }
     }
     State = stSkinned;
+    TitleBar->HoverTimer.SetEnabled(true);
 }
 
 void TWinSkinForm::MenuChanged(ui::TMessage& m) {
-    NCPaintOff off(SkinData->NCPaintEnabled);
-    CallSavedProc(m);
+    {
+        NCPaintOff off(SkinData->NCPaintEnabled);
+        CallSavedProc(m);
+    }
+    if (MenuBar && SkinData->MenuUpdate && GetMenu(Handle)) {
+        MenuBar->MenuHandle = GetMenu(Handle);
+        MenuBar->BuildFromHandle();
+    }
 }
 
 void TWinSkinForm::CommandToSysCommand(ui::TMessage& m) {
@@ -484,7 +532,8 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
     const WORD key = LOWORD(m.LParam);
     // Alt alone does not enter the native menu mode; Alt+Space and Alt+"-" still open the
     // system menu.
-    if (command == SC_KEYMENU && key != ' ' && key != '-' && !GetCapture() && key == 0) {
+    if (!Tracking && command == SC_KEYMENU && key != ' ' && key != '-' && !GetCapture() &&
+        (key == 0 || (MenuBar && MenuBar->FindAccelItem(key)))) {
         m.Result = 1;
         return;
     }
@@ -504,15 +553,16 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
 
 void TWinSkinForm::NCActivate(ui::TMessage& m) {
     Active = LOBYTE(m.WParam);
+    TitleBar->HoverTimer.SetEnabled(Active != 0);
     if (!IsMDIChild() || WindowState == fwNormal) PaintFrame(nullptr);
     m.Result = 1;
 }
 
 void TWinSkinForm::NCDoubleClick() {
     if (WindowState != fwNormal)
-        PostMessageA(Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+        TitleBar->RestoreWindow();
     else if (TitleButtonFlags & tbMaximise)
-        PostMessageA(Handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        TitleBar->ToggleMaximize();
 }
 
 void TWinSkinForm::EraseBackground(ui::TMessage& m) {
@@ -575,7 +625,7 @@ void TWinSkinForm::NCHitTest(ui::TMessage& m) {
 
 TWinSysButton* TWinSkinForm::SysButtonAt(POINT p) const {
     for (const auto& b : SysButtons)
-        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->Rect, p)) return b.get();
+        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->BoundsRect, p)) return b.get();
     return nullptr;
 }
 
@@ -692,6 +742,7 @@ void TWinSkinForm::PaintFrame(HDC given) {
     HDC dc = given ? given : GetWindowDC(Handle);
     try {
         GetWindowRect(Handle, &WindowRect);
+        HotObject = nullptr;
         PaintSize = {WindowRect.right - WindowRect.left, WindowRect.bottom - WindowRect.top};
         const TFrameParts parts = FramePartsOf(Frame, PaintSize.cx, PaintSize.cy);
         PaintBorderPart(1, parts.Left, dc);
@@ -715,12 +766,18 @@ void TWinSkinForm::PaintTitle(HDC dc) {
     BitBlt(cache, 0, 0, w, Frame.Top, dc, 0, 0, SRCCOPY);
     const RECT strip = FramePartsOf(Frame, w, PaintSize.cy).Title;
     PaintBorderPart(3, strip, cache);
+    TitleBar->PaintCaption(cache, strip);
+    TitleBar->LayoutSysButtons();
+    TitleBar->PaintSysButtons(cache);
     BitBlt(dc, 0, 0, w, Frame.Top, cache, 0, 0, SRCCOPY);
     SetBkMode(dc, OPAQUE);
 }
 
-// The band where the skinned menu bar goes, in the skin's menu-bar colour.
 void TWinSkinForm::PaintMenuBand(HDC dc, const RECT& band) {
+    if (MenuBar) {
+        MenuBar->PaintBar(dc, band);
+        return;
+    }
     ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(SkinData->Colours.Menubar)));
     FillRect(dc, &band, brush.get());
 }

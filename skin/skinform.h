@@ -11,6 +11,9 @@
 
 #include "frame.h"
 #include "gdiobjects.h"
+#include "menubar.h"
+#include "popupmenu.h"
+#include "titlebar.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 
@@ -36,18 +39,6 @@ enum TFrameWindowState : uint8_t { fwNormal = 0, fwMaximised = 1, fwMinimised = 
 // Bits of TitleButtonFlags.
 enum : uint8_t { tbMaximise = 1, tbMinimise = 2, tbSystemMenu = 8, tbCaptionRemoved = 0x10 };
 
-// A title button of one window, made from a definition of the skin; the title bar lays it
-// out, paints it and acts on its clicks.
-class TWinSysButton {
-public:
-    TWinSysButton(TDataSkinSysButton& definition, TWinSkinForm& frame)
-        : Definition(definition), Frame(frame) {}
-    TDataSkinSysButton& Definition;
-    TWinSkinForm& Frame;
-    RECT Rect{};
-    bool Visible = false;
-};
-
 class TWinSkinForm : public ui::TComponent {
     UI_CLASS()
 public:
@@ -72,6 +63,8 @@ public:
     TWinSysButton* SysButtonAt(POINT p) const;
     static void RedrawWindowNow(HWND window);
     static std::string GetWindowCaption(HWND window);
+    HFONT CaptionFont() const { return captionFont_.get(); }
+    TSkinMenuPainter& MenuPainter() { return *menuPainter_; }
 
     // True while a message of the window is being handled here: the manager frees no frame
     // whose procedure is still on the stack.
@@ -111,6 +104,12 @@ public:
     HWND NewMDIChild = nullptr;
     int SpaceWidth = 0;
     ui::TColor SavedColor = ui::clBtnFace;
+    // The title bar, the menu bar and the one object of either under the mouse.
+    std::unique_ptr<TTitleBar> TitleBar;
+    std::unique_ptr<TWinSkinMenu> MenuBar;
+    TNCObject* HotObject = nullptr;
+    bool Tracking = false;          // a bar submenu is open
+    HMENU OpenSubmenu = nullptr;    // the bar submenu tracked last
 
 private:
     LRESULT SkinWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
@@ -130,6 +129,8 @@ private:
     void CommandToSysCommand(ui::TMessage& m);
     void SysCommand(ui::TMessage& m);
     void NCActivate(ui::TMessage& m);
+    bool NCMouse(ui::TMessage& m);
+    void CreateMenuBar();
     void NCDoubleClick();
     void EraseBackground(ui::TMessage& m);
     void NCCalcSize(ui::TMessage& m);
@@ -156,6 +157,7 @@ private:
     bool formHooked_ = false;
     bool mdiClientSubclassed_ = false;
     ui::GdiPtr<HFONT> captionFont_;
+    std::unique_ptr<TSkinMenuPainter> menuPainter_;
 };
 
 }  // namespace skin
