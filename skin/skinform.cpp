@@ -537,6 +537,15 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
         m.Result = 1;
         return;
     }
+    // Alt+Space opens the skin's system menu under the window's top-left corner: the window has
+    // no native caption to open one from.
+    if (command == SC_KEYMENU && key == ' ' && SkinData->Has(xcSystemMenu) && !IsMDIChild()) {
+        RECT r;
+        GetWindowRect(Handle, &r);
+        TitleBar->ShowSystemMenu({r.left + Frame.Left, r.top + Frame.Top});
+        m.Result = 0;
+        return;
+    }
     switch (command) {
         case SC_MINIMIZE:
             WindowState = fwMinimised;

@@ -12,10 +12,12 @@ namespace ui {
 
 namespace {
 
-// The living items by command id: the platform reports the chosen item by its id alone.
+// The living items by command id: the platform reports the chosen item by its id alone. The
+// table is never destroyed, so that items freed at program end (menus of the skin engine's
+// frames, freed with its manager) still leave it.
 std::map<UINT, TMenuItem*>& UsedCommands() {
-    static std::map<UINT, TMenuItem*> used;
-    return used;
+    static auto* used = new std::map<UINT, TMenuItem*>;
+    return *used;
 }
 
 UINT AllocateCommand(TMenuItem* item) {

@@ -1,11 +1,12 @@
 // menuhost.exe: a sizeable form of ours with a main menu and a pop-up menu, dressed by the skin
 // engine, for the title-bar and menu tests.
-//   menuhost SKIN    a window "MenuHost"; every menu command chosen prints "command CAPTION",
-//                    a close asked for prints "close" (and closes), a right click on the form
-//                    opens the pop-up menu
+//   menuhost SKIN [X Y]   a window "MenuHost" at (X, Y), by default (100, 100); every menu
+//                         command chosen prints "command CAPTION", a close asked for prints
+//                         "close" (and closes), a right click on the form opens the pop-up menu
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "skin/skindata.h"
@@ -21,11 +22,11 @@ void Say(const std::string& line) {
 
 class THostForm : public ui::TForm {
 public:
-    THostForm(ui::TComponent* owner, const std::string& skinFile) : ui::TForm(owner) {
+    THostForm(ui::TComponent* owner, const std::string& skinFile, POINT at) : ui::TForm(owner) {
         SetName("MenuHost");
         SetCaption("MenuHost");
         SetBorderStyle(ui::bsSizeable);
-        SetBounds(100, 100, 420, 300);
+        SetBounds(at.x, at.y, 420, 300);
         auto* menu = new ui::TMainMenu(this);
         AddItems(menu->Items(), {"&File", "&Open", "-", "E&xit"});
         AddItems(menu->Items(), {"&Edit", "&Copy", "&Paste"});
@@ -84,12 +85,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: menuhost SKIN\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: menuhost SKIN [X Y]\n");
         return 2;
     }
+    const POINT at = argc == 4 ? POINT{std::atoi(argv[2]), std::atoi(argv[3])} : POINT{100, 100};
     ui::InitApplication();
-    auto* host = new THostForm(ui::Application, argv[1]);
+    auto* host = new THostForm(ui::Application, argv[1], at);
     ui::Application->AddForm(host);
     host->Show();
     ui::Application->Run();
