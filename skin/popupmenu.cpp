@@ -78,6 +78,29 @@ void DrawCheckMark(HDC dc, const RECT& g) {
     SelectObject(dc, oldBrush);
 }
 
+// An item's off-screen picture, the size of its rectangle, with the menu font.
+class ItemPicture {
+public:
+    ItemPicture(const RECT& r, HFONT font) : Rect{0, 0, r.right - r.left, r.bottom - r.top} {
+        bitmap_.SetSize(Rect.right, Rect.bottom);
+        if (!bitmap_.Empty()) oldFont_ = SelectObject(Dc(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    }
+    ~ItemPicture() {
+        if (oldFont_) SelectObject(Dc(), oldFont_);
+    }
+    ItemPicture(const ItemPicture&) = delete;
+    ItemPicture& operator=(const ItemPicture&) = delete;
+    bool Empty() const { return bitmap_.Empty(); }
+    HDC Dc() { return bitmap_.Canvas().Handle(); }
+    void CopyTo(HDC target, const RECT& r) { BitBlt(target, r.left, r.top, Rect.right, Rect.bottom, Dc(), 0, 0, SRCCOPY); }
+
+    const RECT Rect;
+
+private:
+    ui::TBitmap bitmap_;
+    HGDIOBJ oldFont_ = nullptr;
+};
+
 // A canvas on a DC with the menu font, given back as it was.
 class MenuCanvas {
 public:
@@ -406,26 +429,24 @@ void TSkinMenuPainter::DrawRawSkinMenuItem(HMENU menu, ui::TMenuItem& item, bool
 // etched line.
 void TSkinMenuPainter::ComposeItem(HMENU menu, ui::TMenuItem& item, HDC target, const RECT& r, bool selected,
                                    bool skinSeparator) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    ui::TBitmap picture;
-    picture.SetSize(w, h);
+    ItemPicture picture(r, MenuFont());
     if (picture.Empty()) return;
-    HDC dc = picture.Canvas().Handle();
-    SelectedFont font(dc, MenuFont());
+    HDC dc = picture.Dc();
+    const int w = picture.Rect.right, h = picture.Rect.bottom;
     const TSkinManage* manager = SkinManager();
     ui::TBitmap* background = manager ? manager->PopupBackground(menu) : nullptr;
     if (background && !background->Empty())
         BitBlt(dc, 0, 0, w, h, background->Canvas().Handle(), r.left + 3, r.top + 3, SRCCOPY);
     else
-        FillColour(dc, {0, 0, w, h}, frame_.SkinData->Colours.Menu);
+        FillColour(dc, picture.Rect, frame_.SkinData->Colours.Menu);
     const bool separator = item.IsLine() && skinSeparator;
     if (!separator) {
         TDataSkinObject& element = *frame_.SkinData->MenuItem;
-        DrawNineGrid(dc, {0, 0, w, h}, element.Image, element.Margins(), selected ? 4 : 1, 5, element.Trans == 1,
+        DrawNineGrid(dc, picture.Rect, element.Image, element.Margins(), selected ? 4 : 1, 5, element.Trans == 1,
                      element.Tile != 0, false);
-        DrawMenuItemContent(item, dc, selected, {0, 0, w, h});
+        DrawMenuItemContent(item, dc, selected, picture.Rect);
     }
-    BitBlt(target, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
+    picture.CopyTo(target, r);
     if (separator) {
         ui::TCanvas canvas;
         canvas.SetHandle(target);
@@ -435,15 +456,11 @@ void TSkinMenuPainter::ComposeItem(HMENU menu, ui::TMenuItem& item, HDC target, 
 }
 
 void TSkinMenuPainter::DrawPlainMenuItem(ui::TMenuItem& item, ui::TCanvas& canvas, bool selected, const RECT& r) {
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    ui::TBitmap picture;
-    picture.SetSize(w, h);
+    ItemPicture picture(r, MenuFont());
     if (picture.Empty()) return;
-    HDC dc = picture.Canvas().Handle();
-    SelectedFont font(dc, MenuFont());
-    FillColour(dc, {0, 0, w, h}, selected ? frame_.SkinData->Colours.Hilight : frame_.SkinData->Colours.Menu);
-    DrawMenuItemContent(item, dc, selected, {0, 0, w, h});
-    BitBlt(canvas.Handle(), r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
+    FillColour(picture.Dc(), picture.Rect, selected ? frame_.SkinData->Colours.Hilight : frame_.SkinData->Colours.Menu);
+    DrawMenuItemContent(item, picture.Dc(), selected, picture.Rect);
+    picture.CopyTo(canvas.Handle(), r);
 }
 
 void TSkinMenuPainter::DrawMenuSeparator(ui::TCanvas& canvas, const RECT& r) {
