@@ -32,18 +32,8 @@ ui::GdiPtr<HFONT> CreateMenuFont() {
     return ui::GdiPtr<HFONT>(CreateFontIndirectA(&metrics.lfMenuFont));
 }
 
-// Selects a font into a DC for as long as it lives.
-class SelectedFont {
-public:
-    SelectedFont(HDC dc, HFONT font) : dc_(dc), old_(SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT))) {}
-    ~SelectedFont() { SelectObject(dc_, old_); }
-    SelectedFont(const SelectedFont&) = delete;
-    SelectedFont& operator=(const SelectedFont&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ old_;
-};
+// The menu font, or the platform's GUI font when the menu font could not be made.
+HGDIOBJ FontOrDefault(HFONT font) { return font ? font : GetStockObject(DEFAULT_GUI_FONT); }
 
 void FillColour(HDC dc, const RECT& r, ui::TColor colour) {
     ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(colour)));
@@ -70,12 +60,11 @@ void DrawCheckMark(HDC dc, const RECT& g) {
     const int x = g.left + (g.right - g.left - info.bmWidth) / 2 + 1, y = g.top + (g.bottom - g.top - info.bmHeight) / 2 + 1;
     ui::TMemoryDC source(check.get());
     ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(ui::clBtnText)));
-    HGDIOBJ oldBrush = SelectObject(dc, brush.get());
+    ui::SelectGuard selected(dc, brush.get());
     const COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255)), oldText = SetTextColor(dc, RGB(0, 0, 0));
     BitBlt(dc, x, y, info.bmWidth, info.bmHeight, source.Handle(), 0, 0, 0x00B8074A);  // black → brush
     SetBkColor(dc, oldBack);
     SetTextColor(dc, oldText);
-    SelectObject(dc, oldBrush);
 }
 
 // An item's off-screen picture, the size of its rectangle, with the menu font.
@@ -83,7 +72,7 @@ class ItemPicture {
 public:
     ItemPicture(const RECT& r, HFONT font) : Rect{0, 0, r.right - r.left, r.bottom - r.top} {
         bitmap_.SetSize(Rect.right, Rect.bottom);
-        if (!bitmap_.Empty()) oldFont_ = SelectObject(Dc(), font ? font : GetStockObject(DEFAULT_GUI_FONT));
+        if (!bitmap_.Empty()) oldFont_ = SelectObject(Dc(), FontOrDefault(font));
     }
     ~ItemPicture() {
         if (oldFont_) SelectObject(Dc(), oldFont_);
@@ -104,12 +93,12 @@ private:
 // A canvas on a DC with the menu font, given back as it was.
 class MenuCanvas {
 public:
-    MenuCanvas(HDC dc, HFONT font) : font_(dc, font) { canvas_.SetHandle(dc); }
+    MenuCanvas(HDC dc, HFONT font) : font_(dc, FontOrDefault(font)) { canvas_.SetHandle(dc); }
     ~MenuCanvas() { canvas_.SetHandle(nullptr); }
     ui::TCanvas& Canvas() { return canvas_; }
 
 private:
-    SelectedFont font_;
+    ui::SelectGuard font_;
     ui::TCanvas canvas_;
 };
 
@@ -318,7 +307,7 @@ void TSkinMenuPainter::MeasureRawMenuItem(MEASUREITEMSTRUCT& mis) {
     HDC dc = GetWindowDC(frame_.Handle);
     SIZE text{};
     {
-        SelectedFont font(dc, MenuFont());
+        ui::SelectGuard font(dc, FontOrDefault(MenuFont()));
         GetTextExtentPoint32A(dc, caption, int(strlen(caption)), &text);
     }
     ReleaseDC(frame_.Handle, dc);
