@@ -94,9 +94,18 @@ def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
 
 
-def start_host(wine, probe, menuhost, skin, *at):
+WM_SKINQUERY = 0x3504
+
+
+def start_host(wine, probe, menuhost, skin, *at, frame_known=True):
+    """menuhost once its window answers as skinned and, for the flat skin, has the size of its
+    frame; a skin whose frame the test does not know gets a moment to fit it."""
     proc = wine.start(menuhost, harness.winpath(skin), *map(str, at))
-    window = wait_for(lambda: (lambda w: w if w and framed(w) else None)(
+    host = wait_for(lambda: probe.find(pid=proc.pid, title="MenuHost", cls="TForm"), 15, what="MenuHost")
+    wait_for(lambda: probe.send(host, WM_SKINQUERY) == 1, 15, what="MenuHost skinned")
+    if not frame_known:
+        time.sleep(1)
+    window = wait_for(lambda: (lambda w: w if w and (framed(w) or not frame_known) else None)(
         probe.find(pid=proc.pid, title="MenuHost", cls="TForm")), 15, what="MenuHost in its skin frame")
     return proc, window
 
@@ -270,3 +279,31 @@ def test_popup_menu_skinned_and_choosing_runs_the_command(wine, probe, menuhost,
     assert pixel(png, mr - 8, mt + 6) == ITEM[0], "an item from MenuItem frame 1"
     xdotool("key", "Down", "Return")
     output_has(proc, "command Seat &one")
+
+
+def test_default_skin_title_bar_and_menus(wine, probe, menuhost, dist, screenshot):
+    proc, window = start_host(wine, probe, menuhost, dist / "skins" / "mxskin20.skn", frame_known=False)
+    left, top, right, _ = window["rect"]
+    # The default skin's close button: 30 pixels from the right edge, 5 down.
+    close = (right - 30 + 8, top + 5 + 7)
+    xdotool("mousemove", left + 200, top + 150)
+    normal = pixel(shot_until(screenshot, "default-title-active", lambda p: True), *close)
+    xdotool("mousemove", *close)
+    hover = shot_until(screenshot, "default-title-hover", lambda p: pixel(p, *close) != normal)
+    assert pixel(hover, *close) != normal, "the close button's mouse-over frame"
+    xdotool("mousemove", left + 200, top + 150)
+    shot_until(screenshot, "default-title-normal-again", lambda p: pixel(p, *close) == normal)
+    other, _ = start_host(wine, probe, menuhost, dist / "skins" / "mxskin20.skn", 560, 100, frame_known=False)
+    inactive = shot_until(screenshot, "default-title-inactive", lambda p: pixel(p, *close) != normal)
+    assert pixel(inactive, *close) != normal, "the close button's inactive frame"
+    wine.stop(other)
+
+    xdotool("mousemove", left + 200, top + 150)
+    xdotool("click", 1)
+    xdotool("mousemove", *bar_item(window, 0))
+    xdotool("click", 1)
+    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the File submenu")
+    screenshot("default-menu-popup")
+    xdotool("key", "Escape")
+    wait_for(lambda: not popup_windows(probe), 10, what="the submenu to close")
+    assert menu["rect"][3] > menu["rect"][1]
