@@ -451,6 +451,10 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
                 const LRESULT active = SendMessageA(hwnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
                 manager->SetMdiMax(active && maximised);
             }
+            if (MenuBar && !LivingMDIChildren()) {
+                SkinData->MenuUpdate = MDIMenuUpdate;
+                MenuBar->BuildFromMenu();
+            }
             return r;
         }
         case WM_MDITILE: case WM_MDICASCADE:
@@ -458,7 +462,10 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
             return ui::DefSubclassProc(hwnd, msg, w, l);
         case WM_MDISETMENU: {
             const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
-            if (FrameOn) SetMenu(Handle, nullptr);
+            if (!FrameOn) return r;
+            if (w && MenuBar && (reinterpret_cast<HMENU>(w) != MenuBar->MenuHandle || NewMDIChild))
+                MenuBar->BuildFromMDIMenu(GetMenu(Handle));
+            SetMenu(Handle, nullptr);
             return r;
         }
         case WM_MDIREFRESHMENU: {
@@ -472,6 +479,14 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
         }
     }
     return ui::DefSubclassProc(hwnd, msg, w, l);
+}
+
+bool TWinSkinForm::LivingMDIChildren() const {
+    const TSkinManage* manager = SkinManager();
+    if (!manager) return false;
+    for (const TWinSkinForm* frame : manager->Windows())
+        if (frame->IsMDIChild() && frame->State != stDead) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- phase handlers

@@ -121,6 +121,7 @@ private:
     void FormWndProc(ui::TMessage& m, const ui::TWndMethod& next);
     LRESULT MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
     void UnsubclassMDIClient();
+    bool LivingMDIChildren() const;
     void Unsubclass();
 
     void HandleSize(ui::TMessage& m);

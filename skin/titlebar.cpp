@@ -364,9 +364,14 @@ void TTitleBar::ShowSystemMenu(POINT at) {
     }
     // 0 means never opened; a first opening right at a tick count of 0 counts as 1.
     LastSysMenuTime = now ? now : 1;
-    if (SystemMenu && frame_.SkinData->Has(xcSystemMenu) && frame_.Kind != wkMDIChild)
+    if (SystemMenu && frame_.SkinData->Has(xcSystemMenu) && frame_.Kind != wkMDIChild) {
+        // The menu is tracked for a window of its own, which takes the foreground meanwhile;
+        // an active window gets it back once the menu has closed.
+        const bool wasActive = frame_.Active != 0;
+        const HWND window = frame_.Handle;
         SystemMenu->Popup(at.x, at.y);
-    else
+        if (wasActive && IsWindow(window)) SetForegroundWindow(window);
+    } else
         TrackPopupMenu(frame_.NativeSysMenu, TPM_RIGHTBUTTON, at.x, at.y, 0, frame_.Handle, nullptr);
 }
 

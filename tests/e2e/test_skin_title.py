@@ -208,9 +208,7 @@ def test_system_menu_from_the_icon_and_alt_space_minimise_and_restore(wine, prob
     wait_for(lambda: not popup_windows(probe), 10, what="the system menu to close")
     time.sleep(0.6)  # a second opening within the double-click time would close the window
 
-    xdotool("mousemove", left + 100, top + 150)
-    xdotool("click", 1)  # the form has the keyboard again
-    xdotool("key", "alt+space")
+    xdotool("key", "alt+space")  # the window has the keyboard back after the menu
     menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the system menu by Alt+Space")
     ml, mt, mr, mb = menu["rect"]
     png = shot_until(screenshot, "title-system-menu-keys", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)

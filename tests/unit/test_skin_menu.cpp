@@ -4,6 +4,7 @@
 #include "skin/popupmenu.h"
 #include "skin/skindata.h"
 #include "skin/skinform.h"
+#include "skin/skinmanager.h"
 #include "test_skin_support.h"
 #include "ui/imglist.h"
 
@@ -207,4 +208,85 @@ TEST_CASE("menu bar: a class-library item is found by command and by the submenu
     CHECK_FALSE(file->IsAccel('i'));
     menu.Items().ForgetHandles();
     CHECK(menu.FindItem(reinterpret_cast<UINT_PTR>(sub), ui::fkHandle) == nullptr);
+}
+
+TEST_CASE("menu bar: a submenu's own identifier is posted only when a class-library item heads it") {
+    PaintingFrame painting(0);
+    ui::TPopupMenu vcl(nullptr);
+    auto* file = new ui::TMenuItem(&vcl);
+    file->SetCaption("&File");
+    file->Add(new ui::TMenuItem(&vcl));
+    vcl.Items().Add(file);
+    ui::MenuHandle built = vcl.BuildHandle();
+    // A plain submenu whose handle's low word is the command of the plain item beside it.
+    HMENU plain = CreatePopupMenu();
+    const UINT clash = LOWORD(reinterpret_cast<UINT_PTR>(plain));
+    AppendMenuA(built.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(plain), "&Plain");
+    AppendMenuA(built.get(), MF_STRING, clash, "&Command");
+    skin::TWinSkinMenu bar(painting.frame);
+    bar.VCLMenu = &vcl;
+    bar.MenuHandle = built.get();
+    bar.BuildFromHandle();
+    REQUIRE(bar.MenuItems.size() == 3);
+    CHECK(bar.MenuItems[0]->Command == file->Command());
+    CHECK(bar.MenuItems[0]->Submenu == file->Handle());
+    CHECK(bar.MenuItems[1]->Command == 0);
+    CHECK(bar.MenuItems[1]->Submenu == plain);
+    CHECK(bar.MenuItems[2]->Command == clash);
+}
+
+TEST_CASE("hot objects: none is left pointing at a button or bar item that is gone") {
+    PaintingFrame painting(0);
+    skin::TDataSkinSysButton definition;
+    painting.frame.SysButtons.push_back(std::make_unique<skin::TWinSysButton>(definition, painting.frame));
+    painting.frame.HotObject = painting.frame.SysButtons.front().get();
+    painting.frame.FreeSysButtons();
+    CHECK(painting.frame.HotObject == nullptr);
+
+    painting.frame.MenuBar = std::make_unique<skin::TWinSkinMenu>(painting.frame);
+    painting.frame.MenuBar->MenuItems.push_back(std::make_unique<skin::TMenuBtn>(painting.frame, &painting.data));
+    painting.frame.HotObject = painting.frame.MenuBar->MenuItems.front().get();
+    painting.frame.MenuBar.reset();
+    CHECK(painting.frame.HotObject == nullptr);
+
+    // The hover check of a frame whose window is gone does nothing.
+    auto item = std::make_unique<skin::TMenuBtn>(painting.frame, &painting.data);
+    item->Visible = true;
+    item->HotState = skin::hsHot;
+    painting.frame.HotObject = item.get();
+    painting.frame.TitleBar->HoverTimerTick();
+    CHECK(painting.frame.HotObject == item.get());
+    item.reset();
+    CHECK(painting.frame.HotObject == nullptr);
+}
+
+TEST_CASE("pop-up menus: the pop-up waiting for its menu is forgotten when it goes") {
+    skin::TSkinManage& manager = skin::CreateSkinManager();
+    const bool wasEnabled = manager.Enabled;
+    manager.Enabled = true;
+    skin::TSkinData data(nullptr);
+    data.SkinEmpty = 0;
+    data.MenuBackground = std::make_unique<skin::TDataSkinObject>();
+    data.MenuBackground->Image.SetSize(9, 9);
+    for (bool destroyWindow : {true, false}) {
+        CAPTURE(destroyWindow);
+        HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 60, 80, nullptr, nullptr, nullptr, nullptr);
+        REQUIRE(window);
+        auto popup = std::make_unique<skin::TWinSkinPopMenu>();
+        popup->SubclassPopup(window, &data, nullptr);
+        CHECK(SendMessageA(window, skin::WM_SKINQUERY, 0, 0) == 1);
+        SendMessageA(window, WM_NCPAINT, 1, 0);
+        CHECK(skin::TWinSkinPopMenu::CurrentPopup() == popup.get());
+        CHECK(popup->Background().Width() == 60);
+        if (destroyWindow) {
+            DestroyWindow(window);
+            CHECK(skin::TWinSkinPopMenu::CurrentPopup() == nullptr);
+            popup.reset();
+        } else {
+            popup.reset();
+            CHECK(skin::TWinSkinPopMenu::CurrentPopup() == nullptr);
+            DestroyWindow(window);
+        }
+    }
+    manager.Enabled = wasEnabled;
 }
