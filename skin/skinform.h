@@ -62,6 +62,7 @@ public:
     POINT ScreenToFrame(int x, int y) const;
     TWinSysButton* SysButtonAt(POINT p) const;
     static void RedrawWindowNow(HWND window);
+    static SIZE WindowSize(HWND window);
     static std::string GetWindowCaption(HWND window);
     HFONT CaptionFont() const { return captionFont_.get(); }
     TSkinMenuPainter& MenuPainter() { return *menuPainter_; }
@@ -123,6 +124,7 @@ private:
     void UnsubclassMDIClient();
     bool LivingMDIChildren() const;
     void Unsubclass();
+    void LeaveForm();
 
     void HandleSize(ui::TMessage& m);
     void SkinStart();
@@ -143,6 +145,7 @@ private:
     void PaintBorderPart(int k, const RECT& rect, HDC dc);
     HRGN PartRegion(int k, const RECT& rect);
     HRGN TopRegion(int w);
+    HRGN ShapedRegion(int w, int h);
 
     void ReadWindowState();
     void FindMDIClient();
@@ -157,6 +160,7 @@ private:
     bool subclassed_ = false;
     bool formHooked_ = false;
     bool mdiClientSubclassed_ = false;
+    DWORD removedCaption_ = 0;
     ui::GdiPtr<HFONT> captionFont_;
     std::unique_ptr<TSkinMenuPainter> menuPainter_;
 };
