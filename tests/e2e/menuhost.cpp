@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "skin/skindata.h"
+#include "hostskin.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
 
@@ -36,12 +36,7 @@ public:
         auto* popup = new ui::TPopupMenu(this);
         AddItems(popup->Items(), {"", "Seat &one", "-", "Seat &two"});
         SetPopupMenu(popup);
-        sd1 = new skin::TSkinData(this);
-        sd1->BeginLoading();
-        sd1->ReadSkinStream({0, 0, 0, 0});
-        sd1->Loaded();
-        sd1->SetSkinFile(skinFile);
-        sd1->SetActive(true);
+        MakeHostSkin(this, skinFile);
         OnCloseQuery = [](ui::TObject*, bool& canClose) {
             Say("close");
             canClose = true;
@@ -79,7 +74,6 @@ private:
         return 0;
     }
 
-    skin::TSkinData* sd1;
 };
 
 }  // namespace

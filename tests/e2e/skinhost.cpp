@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "hostskin.h"
 #include "skin/skindata.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
@@ -41,12 +42,7 @@ public:
         off->SetCaption("Off");
         auto* on = ui::Make<ui::TButton>(this, this, "OnButton", 180, 150, 100, 30);
         on->SetCaption("On");
-        sd1 = new skin::TSkinData(this);
-        sd1->BeginLoading();
-        sd1->ReadSkinStream({0, 0, 0, 0});
-        sd1->Loaded();
-        sd1->SetSkinFile(skinFile);
-        sd1->SetActive(true);
+        sd1 = MakeHostSkin(this, skinFile);
         off->OnClick = [this](ui::TObject*) { sd1->SetActive(false); };
         on->OnClick = [this](ui::TObject*) { sd1->SetActive(true); };
     }

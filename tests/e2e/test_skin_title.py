@@ -1,20 +1,17 @@
 """The skinned title bar, pop-up menus and menu bar on the screen: menuhost.exe (a form with a
 main menu and a pop-up menu) in a skin of flat colours made for these tests, where every
 picture and frame has a colour of its own, and the console in the default skin."""
-import struct
 import subprocess
 import time
-from pathlib import Path
 
 import pytest
 
 from lib import harness
 from lib.harness import pixel, wait_for
+from test_skin_windows import FLAT_FRAME as FRAME, bmp_bytes
 
-KEY = (255, 0, 255)
 BORDER = {"left": (200, 30, 30), "right": (30, 200, 30), "top": (30, 30, 200), "bottom": (200, 200, 30)}
 INACTIVE = {k: tuple(c // 2 for c in v) for k, v in BORDER.items()}
-FRAME = {"left": 5, "top": 24, "right": 5, "bottom": 5}
 # Close button frames: normal, pressed, mouse over, inactive window.
 CLOSE = [(10, 120, 220), (220, 40, 40), (40, 220, 40), (120, 120, 120)]
 CLOSE_X, CLOSE_Y, BUTTON_W, BUTTON_H = 24, 5, 16, 14
@@ -23,21 +20,6 @@ MENU_BACK = (90, 60, 30)
 ITEM = [(200, 220, 240), (60, 60, 60), (1, 2, 3), (250, 200, 0), (4, 5, 6)]
 BAR = [(0, 150, 150), (0, 75, 75)]
 TITLE_ACTIVE, TITLE_INACTIVE = (255, 255, 0), (0, 255, 255)
-
-
-def bmp_bytes(width, height, colour):
-    """A 24-bit BMP file; colour(x, y) with y from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = colour(x, y)
-            row += bytes((b, g, r))
-        rows += row + bytes(stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    return header + info + bytes(rows)
 
 
 @pytest.fixture(scope="session")
