@@ -33,6 +33,12 @@ bool NT4() { return IsNT && LOBYTE(LOWORD(WindowsVersion)) == 4; }
 
 LRESULT CALLBACK MenuFilterProc(int code, WPARAM w, LPARAM l);
 
+// A bar item's text, centred, with its "&" marks underlined.
+void DrawBarCaption(HDC dc, const RECT& r, const std::string& caption) {
+    RECT text = r;
+    DrawTextA(dc, caption.c_str(), int(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 void InstallMenuHook() {
     tracking.Switching = false;
     tracking.DownPosted = false;
@@ -135,11 +141,6 @@ int BarStartX(const TDataSkinObject* menuBar, int w) {
     if (!menuBar || menuBar->Image.Empty()) return 6;
     const int x0 = menuBar->LeftWidth + 4;
     return x0 > w ? 12 : x0;
-}
-
-void DrawBarCaption(HDC dc, const RECT& r, const std::string& caption) {
-    RECT text = r;
-    DrawTextA(dc, caption.c_str(), int(caption.size()), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 // ---------------------------------------------------------------- items

@@ -79,7 +79,4 @@ private:
     void PaintMDIButtons(HDC dc);
 };
 
-// The bar item's text, centred, with its "&" marks underlined.
-void DrawBarCaption(HDC dc, const RECT& r, const std::string& caption);
-
 }  // namespace skin

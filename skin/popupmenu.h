@@ -31,7 +31,6 @@ public:
 
     HWND Window() const { return window_; }
     HMENU BoundMenu() const { return boundMenu_; }
-    void SetBoundMenu(HMENU menu) { boundMenu_ = menu; }
     ui::TBitmap& Background() { return background_; }
     TSkinData* SkinData() const { return skinData_; }
 

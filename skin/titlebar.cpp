@@ -16,8 +16,6 @@ namespace skin {
 
 namespace {
 
-enum : uint8_t { kWindowNormal = 0, kWindowMaximised = 1, kWindowMinimised = 2 };
-
 bool HasPicture(const TDataSkinSysButton& b) { return !b.Image.Empty(); }
 int FrameWidth(const TDataSkinSysButton& b) { return b.Image.Width() / std::max(b.FrameCount, 1); }
 
@@ -27,8 +25,8 @@ bool VisibilityRule(int code, bool second, const TDataSkinSysButton& button, con
                minBox = s.TitleButtonFlags & tbMinimise;
     switch (code) {
         case 0: return second || (s.BorderKind != bkModal && (button.Action != 0 || sysMenu));
-        case 1: return s.WindowState == kWindowMaximised;
-        case 2: return s.WindowState != kWindowMaximised;
+        case 1: return s.WindowState == fwMaximised;
+        case 2: return s.WindowState != fwMaximised;
         case 3: return s.Active;
         case 4: return !s.Active;
         case 6: return maxBox && (second || sysMenu);
@@ -148,7 +146,7 @@ bool TTitleBar::SysButtonVisible(TWinSysButton& button) {
 }
 
 void TTitleBar::PaintCaption(HDC dc, const RECT& t) {
-    const TDataSkinTitle& title = frame_.SkinData->Title;
+    TDataSkinTitle& title = frame_.SkinData->Title;
     const bool active = frame_.Active != 0;
     HGDIOBJ oldFont = SelectObject(dc, frame_.CaptionFont() ? frame_.CaptionFont() : GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -164,7 +162,7 @@ void TTitleBar::PaintCaption(HDC dc, const RECT& t) {
         ui::TCanvas canvas;
         canvas.SetHandle(dc);
         const RECT margins{title.TXTBackleft, 0, title.TXTBackRight, 0};
-        DrawElementStrip(canvas, {r.left, t.top, r.right, t.bottom}, const_cast<ui::TBitmap&>(title.Image), margins,
+        DrawElementStrip(canvas, {r.left, t.top, r.right, t.bottom}, title.Image, margins,
                          active ? 1 : 2, 2, true, true);
         canvas.SetHandle(nullptr);
     }
@@ -234,7 +232,7 @@ bool TTitleBar::HandleNCMouseMove(ui::TMessage& m) {
 bool TTitleBar::HandleNCLButtonDown(ui::TMessage& m) {
     TNCObject* object = ObjectAt(m.LParam);
     if (!object) {
-        if (frame_.WindowState == kWindowMaximised && m.WParam == HTCAPTION && frame_.Active) m.WParam = HTMENU;
+        if (frame_.WindowState == fwMaximised && m.WParam == HTCAPTION && frame_.Active) m.WParam = HTMENU;
         return false;
     }
     if (!frame_.Active) SetForegroundWindow(frame_.Handle);
@@ -283,26 +281,26 @@ void TTitleBar::SysButtonAction(int x, int y) {
 }
 
 void TTitleBar::ToggleMaximize() {
-    if (frame_.WindowState == kWindowMaximised) {
+    if (frame_.WindowState == fwMaximised) {
         RestoreWindow();
         return;
     }
-    frame_.WindowState = kWindowMaximised;
+    frame_.WindowState = fwMaximised;
     PostMessageA(frame_.Handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     frame_.HotObject = nullptr;
 }
 
 void TTitleBar::RestoreWindow() {
-    frame_.WindowState = kWindowNormal;
+    frame_.WindowState = fwNormal;
     PostMessageA(frame_.Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 void TTitleBar::ToggleMinimize() {
-    if (frame_.WindowState == kWindowMinimised) {
+    if (frame_.WindowState == fwMinimised) {
         RestoreWindow();
         return;
     }
-    frame_.WindowState = kWindowMinimised;
+    frame_.WindowState = fwMinimised;
     PostMessageA(frame_.Handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
