@@ -816,7 +816,7 @@ void TGraphicControl::Dispatch(TMessage& m) {
 
 // ---------------------------------------------------------------- TUtilWindow
 
-TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
+TUtilWindow::TUtilWindow(TWndMethod proc, Kind kind) : proc_(std::move(proc)) {
     static const char kClass[] = "TPUtilWindow";
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -826,7 +826,9 @@ TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
         wc.lpszClassName = kClass;
         RegisterClassA(&wc);
     }
-    hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    hwnd_ = kind == TopLevel
+                ? CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr)
+                : CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
     if (!hwnd_) throw EOutOfResources("Cannot create a utility window");
     SetPropA(hwnd_, kControlProp, this);
 }

@@ -128,7 +128,13 @@ UI_DEFINE_CLASS(TPopupMenu, MenuClass(),
                 PropBool<TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup))
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), items_(new TMenuItem(this)), window_([this](TMessage& m) { window_.Default(m); }) {}
+    : TComponent(owner), items_(new TMenuItem(this)) {}
+
+HWND TPopupMenu::WindowHandle() {
+    if (!window_)
+        window_ = std::make_unique<TUtilWindow>([this](TMessage& m) { window_->Default(m); }, TUtilWindow::TopLevel);
+    return window_->Handle();
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* c) {
     popupComponent_ = c;
@@ -151,7 +157,7 @@ void TPopupMenu::Popup(int x, int y) {
     popupPoint_ = {x, y};
     if (OnPopup) OnPopup(this);
     MenuHandle menu = BuildHandle();
-    HWND owner = window_.Handle();
+    HWND owner = WindowHandle();
     // The platform closes a menu on a click elsewhere only when its window is in the
     // foreground, and a menu opened from the tray closes cleanly only after one more message.
     SetForegroundWindow(owner);

@@ -81,7 +81,8 @@ public:
     TComponent* PopupComponent() const { return popupComponent_; }
     void SetPopupComponent(TComponent* c);
     POINT PopupPoint() const { return popupPoint_; }
-    HWND WindowHandle() const { return window_.Handle(); }
+    // The menu's window is made when first needed, most menus being never opened at all.
+    HWND WindowHandle();
 
     TNotifyEvent OnPopup;
     virtual void Popup(int x, int y);  // screen coordinates
@@ -95,7 +96,7 @@ protected:
 
 private:
     TMenuItem* items_;  // owned as a component
-    TUtilWindow window_;
+    std::unique_ptr<TUtilWindow> window_;
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;
     POINT popupPoint_{0, 0};
