@@ -155,9 +155,8 @@ void TForm1::BuildNonVisual() {
         {shutTimer, "shutTimer", 1000, false},
     };
     for (const Clock& c : clocks) {
-        c.timer = ui::MakeComponent<ui::TTimer>(this, c.name);
-        c.timer->SetInterval(c.interval);
-        c.timer->SetEnabled(c.enabled);
+        c.timer = new ui::TTimer(this, c.interval, c.enabled);
+        c.timer->SetName(c.name);
     }
 
     hTrayIcon1 = ui::MakeComponent<ThTrayIcon>(this, "hTrayIcon1");

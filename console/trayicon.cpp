@@ -97,10 +97,9 @@ TCustomhTrayIcon::TCustomhTrayIcon(ui::TComponent* owner)
     : ui::TComponent(owner),
       icon_(std::make_unique<ui::TIcon>()),
       currentIcon_(std::make_unique<ui::TIcon>()),
-      timer_(std::make_unique<ui::TTimer>(nullptr)),
-      window_(std::make_unique<ui::TUtilWindow>([this](ui::TMessage& m) { HandleTrayMessage(m); })) {
-    timer_->SetEnabled(false);
-    timer_->SetInterval(1000);
+      timer_(std::make_unique<ui::TTimer>(nullptr, 1000, false)),
+      window_(std::make_unique<ui::TUtilWindow>([this](ui::TMessage& m) { HandleTrayMessage(m); },
+                                                ui::TUtilWindow::TopLevel)) {
     timer_->OnTimer = [this](ui::TObject*) { AnimateStep(); };
 
     record_.Init(window_->Handle());

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: sudo scripts/run.sh
+# usage: scripts/run.sh    (as root; from another account it asks sudo for root)
 #
 # Sets up this machine, builds the programs and runs the teacher console from dist/ inside the
 # sandbox (scripts/sandbox.sh), whose network reaches nothing outside it. On your X display
@@ -7,6 +7,7 @@
 # and ends after a screenshot. Either way the screenshot is out/teacher-screenshot.png.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/as-root.sh"
 cd "$repo"
 shot=$repo/out/teacher-screenshot.png
 

@@ -12,6 +12,7 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/as-root.sh"
 guard=$repo/../shared/tools/netns-guard
 
 say() { echo "sandbox: $*" >&2; }
@@ -21,7 +22,6 @@ die() { say "$*"; exit 1; }
 [ -e /proc/self/fd/0 ] || exec </dev/null
 
 [ $# -gt 0 ] || die "usage: scripts/sandbox.sh COMMAND [ARGS...]"
-[ "$(id -u)" = 0 ] || die "run as root (network namespaces)"
 [ -x "$guard" ] || die "missing $guard"
 
 id=$$

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# usage: sudo scripts/test.sh
+# usage: scripts/test.sh    (as root; from another account it asks sudo for root)
 #
 # Sets up this machine, builds everything and runs all tests: the unit tests (CTest, under Wine)
 # and then the end-to-end tests (pytest), both inside one sandbox (scripts/sandbox.sh).
 # Exits non-zero when the build or any test fails.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+source "$repo/scripts/as-root.sh"
 cd "$repo"
 
 verdict() {

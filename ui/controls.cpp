@@ -831,7 +831,7 @@ void TGraphicControl::Dispatch(TMessage& m) {
 
 // ---------------------------------------------------------------- TUtilWindow
 
-TUtilWindow::TUtilWindow(TWndMethod proc)
+TUtilWindow::TUtilWindow(TWndMethod proc, Kind kind)
     : record_(std::make_shared<WindowRecord>(TWindowKind::Utility, this)), proc_(std::move(proc)) {
     static const char kClass[] = "TPUtilWindow";
     HINSTANCE inst = GetModuleHandleA(nullptr);
@@ -843,7 +843,9 @@ TUtilWindow::TUtilWindow(TWndMethod proc)
         RegisterClassA(&wc);
     }
     PendingWindow pending(record_, &Proc);
-    hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    hwnd_ = kind == TopLevel
+                ? CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr)
+                : CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
     if (!hwnd_) throw EOutOfResources("Cannot create a utility window");
 }
 

@@ -374,9 +374,14 @@ protected:
 void ShowException(const std::exception& e);
 
 // A hidden window serving a non-visual component (timers, the tray icon, sockets).
+// A message-only window costs the platform a fraction of a top-level one, and a program
+// makes a dozen of them before its first window shows. A top-level one is needed only by
+// a window that must hear broadcasts (the shell's restart) or come to the foreground (a
+// pop-up menu's owner).
 class TUtilWindow {
 public:
-    explicit TUtilWindow(TWndMethod proc);
+    enum Kind { MessageOnly, TopLevel };
+    explicit TUtilWindow(TWndMethod proc, Kind kind = MessageOnly);
     ~TUtilWindow();
     TUtilWindow(const TUtilWindow&) = delete;
     TUtilWindow& operator=(const TUtilWindow&) = delete;

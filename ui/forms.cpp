@@ -468,18 +468,24 @@ UI_DEFINE_CLASS(TTimer, TComponent::StaticClass(),
                 MakeIntProp("Interval", [](const TObject& o) { return int(static_cast<const TTimer&>(o).Interval()); },
                             [](TObject& o, int v) { static_cast<TTimer&>(o).SetInterval(unsigned(v)); }))
 
-TTimer::TTimer(TComponent* owner)
-    : TComponent(owner), window_([this](TMessage& m) {
-          if (m.Msg != WM_TIMER) {
-              window_.Default(m);
-              return;
-          }
-          if (OnTimer) OnTimer(this);
-      }) {
+TTimer::TTimer(TComponent* owner) : TComponent(owner) { UpdateTimer(); }
+
+TTimer::TTimer(TComponent* owner, unsigned interval, bool enabled)
+    : TComponent(owner), enabled_(enabled), interval_(interval) {
     UpdateTimer();
 }
 
-TTimer::~TTimer() { KillTimer(window_.Handle(), 1); }
+TTimer::~TTimer() {
+    if (window_) KillTimer(window_->Handle(), 1);
+}
+
+void TTimer::Tick(TMessage& m) {
+    if (m.Msg != WM_TIMER) {
+        window_->Default(m);
+        return;
+    }
+    if (OnTimer) OnTimer(this);
+}
 
 void TTimer::SetEnabled(bool v) {
     if (v == enabled_) return;
@@ -494,8 +500,10 @@ void TTimer::SetInterval(unsigned ms) {
 }
 
 void TTimer::UpdateTimer() {
-    KillTimer(window_.Handle(), 1);
-    if (enabled_ && interval_ > 0) SetTimer(window_.Handle(), 1, interval_, nullptr);
+    const bool running = enabled_ && interval_ > 0;
+    if (window_) KillTimer(window_->Handle(), 1);
+    else if (running) window_ = std::make_unique<TUtilWindow>([this](TMessage& m) { Tick(m); });
+    if (running) SetTimer(window_->Handle(), 1, interval_, nullptr);
 }
 
 }  // namespace ui

@@ -205,6 +205,8 @@ class TTimer : public TComponent {
     UI_CLASS()
 public:
     explicit TTimer(TComponent* owner);
+    // Made straight in its final state: a timer that starts switched off never makes a window.
+    TTimer(TComponent* owner, unsigned interval, bool enabled);
     ~TTimer() override;
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool v);
@@ -214,7 +216,10 @@ public:
 
 private:
     void UpdateTimer();
-    TUtilWindow window_;
+    void Tick(TMessage& m);
+    // Made when the timer first runs: most timers wait switched off, and a program should not
+    // pay for their windows before its first one shows.
+    std::unique_ptr<TUtilWindow> window_;
     bool enabled_ = true;
     unsigned interval_ = 1000;
 };

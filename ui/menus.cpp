@@ -295,9 +295,17 @@ UI_DEFINE_CLASS(TPopupMenu, TMenu::StaticClass(),
                 PropBool<TPopupMenu>("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup))
 
 TPopupMenu::TPopupMenu(TComponent* owner)
-    : TMenu(owner), window_([this](TMessage& m) {
-          if (!HandleMenuMessage(m, this)) window_.Default(m);
-      }) {}
+    : TMenu(owner) {}
+
+HWND TPopupMenu::WindowHandle() {
+    if (!window_)
+        window_ = std::make_unique<TUtilWindow>(
+            [this](TMessage& m) {
+                if (!HandleMenuMessage(m, this)) window_->Default(m);
+            },
+            TUtilWindow::TopLevel);
+    return window_->Handle();
+}
 
 void TPopupMenu::SetPopupComponent(TComponent* c) {
     popupComponent_ = c;
@@ -324,7 +332,7 @@ void TPopupMenu::Popup(int x, int y) {
     } shown{handle_, *items_};
     // A skinner makes the items owner-drawn here, before the menu is shown.
     if (Application && Application->OnMenuPopup) Application->OnMenuPopup(this, handle_);
-    HWND owner = window_.Handle();
+    HWND owner = WindowHandle();
     // The platform closes a menu on a click elsewhere only when its window is in the
     // foreground, and a menu opened from the tray closes cleanly only after one more message.
     SetForegroundWindow(owner);

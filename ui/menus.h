@@ -178,7 +178,8 @@ public:
     TComponent* PopupComponent() const { return popupComponent_; }
     void SetPopupComponent(TComponent* c);
     POINT PopupPoint() const { return popupPoint_; }
-    HWND WindowHandle() const { return window_.Handle(); }
+    // The menu's window is made when first needed, most menus being never opened at all.
+    HWND WindowHandle();
 
     TNotifyEvent OnPopup;
     virtual void Popup(int x, int y);  // screen coordinates
@@ -190,7 +191,7 @@ protected:
     void Notification(TComponent* component, bool removing) override;
 
 private:
-    TUtilWindow window_;
+    std::unique_ptr<TUtilWindow> window_;  // made when the menu first shows
     bool autoPopup_ = true;
     TComponent* popupComponent_ = nullptr;
     POINT popupPoint_{0, 0};

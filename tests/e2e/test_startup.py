@@ -111,7 +111,8 @@ def test_settings_saved_and_restart_hands_over_to_update2(wine, probe, program_d
     shutil.copy(recorder, program_dir / "update2.exe")
     proc, main = start_console(wine, probe, program_dir)
     probe.lclick(panel_of(probe, proc), *SET_BUTTON)
-    dialog = probe.wait_window(pid=proc.pid, title="Dudozuv网络教室", timeout=15)
+    # Raises when the dialog does not show.
+    probe.wait_window(pid=proc.pid, title="Dudozuv网络教室", timeout=15)
     spins = [w for w in probe.windows(pid=proc.pid, title="Dudozuv网络教室") if w["class"] == "TSpinEdit"]
     assert [w["text"] for w in spins] == ["50", "230", "9000"]
     probe.settext(spins[0], "60")
@@ -124,7 +125,6 @@ def test_settings_saved_and_restart_hands_over_to_update2(wine, probe, program_d
     log = program_dir / "update2.exe.log"
     assert wait_for(log.exists, 15, what="update2.exe to start")
     assert log.read_text().splitlines() == ["-s"]
-    assert dialog
 
 
 def test_closing_asks_and_no_keeps_the_console(wine, probe, program_dir):

@@ -14,6 +14,7 @@ using ui::String;
 namespace {
 
 const String kSeparator = "-------------------------------------------";
+const String kConsoleTitle = "Dudozuv电子教室教师端";
 const String kBlock = "启动服务 09:00:00\r\n张三[10.231.0.11]上线了  09:01:00";
 
 String Today() {
@@ -49,6 +50,17 @@ private:
     String path_;
 };
 
+// The console's title for as long as a test runs: its message boxes carry it, and the test
+// program's own title would not tell them from boxes that carry whatever the code reads.
+class ConsoleTitle {
+public:
+    ConsoleTitle() : saved_(ui::Application->Title()) { ui::Application->SetTitle(kConsoleTitle); }
+    ~ConsoleTitle() { ui::Application->SetTitle(saved_); }
+
+private:
+    String saved_;
+};
+
 // A main window in the test's program folder, with or without the log folder beside it.
 class LogFixture {
 public:
@@ -71,6 +83,7 @@ public:
     }
 
 private:
+    ConsoleTitle title_;
     TestLogFolder log_;
     testing::ProgramFolder folder_;
     std::unique_ptr<TForm1> form_;
@@ -110,7 +123,7 @@ TEST_CASE("two saves on one day give the block, the separator and the block agai
     REQUIRE(answers.Asked().size() == 2);
     for (const testing::AskedBox& box : answers.Asked()) {
         CHECK(box.text == "已保存在" + fx.TodaysFile());
-        CHECK(box.caption == ui::Application->Title());
+        CHECK(box.caption == kConsoleTitle);
         CHECK(box.flags == MB_OK);
     }
 }
@@ -229,7 +242,7 @@ TEST_CASE("the about text names the program first") {
     const String& text = answers.Asked()[0].text;
     CHECK(text.substr(0, text.find('\r')) == "Dudozuv电子教室教师端3.0");
     CHECK(text.find('\r') != String::npos);
-    CHECK(answers.Asked()[0].caption == ui::Application->Title());
+    CHECK(answers.Asked()[0].caption == kConsoleTitle);
 }
 
 TEST_CASE("the main menu opens from the label beside the cursor, and the tray icon carries it") {

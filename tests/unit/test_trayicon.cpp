@@ -1,5 +1,6 @@
 #include <doctest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -354,10 +355,10 @@ TEST_CASE("start in the tray") {
         ui::Application->SetShowMainForm(true);
         TrayFixture f;
         f.tray->SetStartupToTray(toTray);
-        bool asked = !toTray;
+        std::optional<bool> asked;
         f.tray->OnStartup = [&](ui::TObject*, bool& show) { asked = show; };
         f.tray->Loaded();
-        CHECK(asked == !toTray);
+        CHECK(asked == std::optional<bool>(!toTray));
         CHECK(ui::Application->ShowMainForm() == !toTray);
         CHECK(MainForm().Visible() == !toTray);
     }
