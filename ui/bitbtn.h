@@ -7,18 +7,6 @@
 
 namespace ui {
 
-struct TGlyphPlacement {
-    POINT glyph;  // top-left corner of the glyph
-    RECT text;    // where the caption goes, as large as the text
-};
-
-// Where a glyph button puts its glyph and caption in a client area of size `client`.
-// Margin is the gap between the edge and the block of glyph and caption, -1 to centre the
-// block; Spacing the gap between glyph and caption, -1 to share the room equally. Divisions
-// truncate, as the painters that follow this layout expect.
-TGlyphPlacement PlaceGlyphAndCaption(SIZE client, SIZE glyph, SIZE text, TButtonLayout layout, int margin,
-                                     int spacing);
-
 // Glyph holds NumGlyphs pictures side by side: up, disabled, pressed and down; the colour of
 // its bottom-left pixel is left out. The platform's button is owner-drawn: the control
 // paints its face, glyph and caption.
@@ -45,7 +33,6 @@ protected:
 
 private:
     void DrawItem(const DRAWITEMSTRUCT& item);
-    void DrawGlyph(HDC dc, POINT at, int cell);
 
     TBitmap glyph_;
     int numGlyphs_ = 1;

@@ -1,40 +1,62 @@
 #include "buttons.h"
 
+#include <algorithm>
+
+#include "enumprops.h"
 #include "stdctrls.h"
 
 namespace ui {
 
 UI_DEFINE_CLASS(TSpeedButton, TGraphicControl::StaticClass(),
                 PropBool<TSpeedButton>("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat),
+                PropEnum<TSpeedButton>("Layout", ButtonLayoutNames(), &TSpeedButton::Layout, &TSpeedButton::SetLayout),
+                PropInt<TSpeedButton>("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs),
+                PropInt<TSpeedButton>("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin),
+                PropInt<TSpeedButton>("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing),
+                PropBool<TSpeedButton>("Down", &TSpeedButton::Down, &TSpeedButton::SetDown),
                 PropInt<TSpeedButton>("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex))
 
-namespace {
-
-constexpr int kGlyphSpacing = 4;
-
-struct GlyphPlacement {
-    POINT glyph;
-    RECT text;
-};
-
-// Glyph and caption as one block, centred in the button, the glyph on the side the layout asks.
-GlyphPlacement PlaceGlyph(const RECT& r, SIZE glyph, SIZE text, TButtonLayout layout) {
-    const int spacing = text.cx > 0 ? kGlyphSpacing : 0;
-    const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (layout == blGlyphTop || layout == blGlyphBottom) {
-        const int start = r.top + (h - (glyph.cy + spacing + text.cy)) / 2;
-        const int glyphTop = glyphFirst ? start : start + text.cy + spacing;
-        const int textTop = glyphFirst ? start + glyph.cy + spacing : start;
-        return {{r.left + (w - glyph.cx) / 2, glyphTop}, {r.left, textTop, r.right, textTop + text.cy}};
-    }
-    const int start = r.left + (w - (glyph.cx + spacing + text.cx)) / 2;
-    const int glyphLeft = glyphFirst ? start : start + text.cx + spacing;
-    const int textLeft = glyphFirst ? start + glyph.cx + spacing : start;
-    return {{glyphLeft, r.top + (h - glyph.cy) / 2}, {textLeft, r.top, textLeft + text.cx, r.bottom}};
+const EnumNames& ButtonLayoutNames() {
+    static const EnumNames names{"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"};
+    return names;
 }
 
-}  // namespace
+TGlyphPlacement PlaceGlyphAndCaption(SIZE client, SIZE glyph, SIZE text, TButtonLayout layout, int margin,
+                                     int spacing) {
+    const int w = client.cx, h = client.cy;
+    const bool across = layout == blGlyphLeft || layout == blGlyphRight;
+    POINT g{}, t{};
+    if (across) {
+        g.y = (h - glyph.cy + 1) / 2;
+        t.y = (h - text.cy + 1) / 2;
+    } else {
+        g.x = (w - glyph.cx + 1) / 2;
+        t.x = (w - text.cx + 1) / 2;
+    }
+    if (glyph.cx == 0 || text.cx == 0) spacing = 0;
+    if (margin == -1 && spacing == -1) {
+        margin = across ? (w - glyph.cx - text.cx) / 3 : (h - glyph.cy - text.cy) / 3;
+        spacing = margin;
+    } else if (margin == -1) {
+        margin = across ? (w - glyph.cx - spacing - text.cx) / 2 : (h - glyph.cy - spacing - text.cy) / 2;
+    } else if (spacing == -1) {
+        spacing = across ? (w - margin - glyph.cx - text.cx) / 2 : (h - margin - glyph.cy - text.cy) / 2;
+    }
+    switch (layout) {
+        case blGlyphLeft: g.x = margin; t.x = g.x + glyph.cx + spacing; break;
+        case blGlyphRight: g.x = w - margin - glyph.cx; t.x = g.x - spacing - text.cx; break;
+        case blGlyphTop: g.y = margin; t.y = g.y + glyph.cy + spacing; break;
+        case blGlyphBottom: g.y = h - margin - glyph.cy; t.y = g.y - spacing - text.cy; break;
+    }
+    return {g, {t.x, t.y, t.x + text.cx, t.y + text.cy}};
+}
+
+void DrawGlyphCell(HDC dc, POINT at, TBitmap& glyph, int cells, int cell) {
+    const int cw = glyph.Width() / cells, ch = glyph.Height();
+    HDC src = glyph.Canvas().Handle();
+    if (cell >= cells) cell = 0;
+    TransparentBlt(dc, at.x, at.y, cw, ch, src, cell * cw, 0, cw, ch, GetPixel(src, 0, ch - 1));
+}
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TGraphicControl(owner) {
     // The click comes from MouseUp, after the button is drawn up again.
@@ -55,6 +77,26 @@ void TSpeedButton::SetGlyph(const TBitmap& picture) {
 
 void TSpeedButton::SetLayout(TButtonLayout l) {
     layout_ = l;
+    Invalidate();
+}
+
+void TSpeedButton::SetNumGlyphs(int n) {
+    numGlyphs_ = std::clamp(n, 1, 4);
+    Invalidate();
+}
+
+void TSpeedButton::SetMargin(int v) {
+    margin_ = v;
+    Invalidate();
+}
+
+void TSpeedButton::SetSpacing(int v) {
+    spacing_ = v;
+    Invalidate();
+}
+
+void TSpeedButton::SetDown(bool v) {
+    down_ = v;
     Invalidate();
 }
 
@@ -98,19 +140,20 @@ void TSpeedButton::MouseUp(TMouseButton b, TShiftState s, int x, int y) {
 
 void TSpeedButton::PaintFrame(RECT r) {
     TCanvas& c = Canvas();
+    const bool pressed = pushed_ || down_;
     if (!flat_) {
-        DrawFrameControl(c.Handle(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed_ ? DFCS_PUSHED : 0));
+        DrawFrameControl(c.Handle(), &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
         return;
     }
     if (!Transparent()) c.FillRect(r);
-    if (pushed_) DrawEdge(c.Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
+    if (pressed) DrawEdge(c.Handle(), &r, BDR_SUNKENOUTER, BF_RECT);
     else if (MouseInControl() && Enabled()) DrawEdge(c.Handle(), &r, BDR_RAISEDINNER, BF_RECT);
 }
 
 void TSpeedButton::Paint() {
     RECT r = ClientRect();
     PaintFrame(r);
-    if (pushed_) OffsetRect(&r, 1, 1);
+    if (pushed_ || down_) OffsetRect(&r, 1, 1);
     if (glyph_.Empty()) {
         DrawCaption(Canvas(), r, Caption(), DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
         return;
@@ -118,6 +161,7 @@ void TSpeedButton::Paint() {
     PaintGlyphAndCaption(r);
 }
 
+// The glyph's cell: disabled, down, pressed or up, as far as the strip has them.
 void TSpeedButton::PaintGlyphAndCaption(const RECT& r) {
     TCanvas& c = Canvas();
     const String caption = Caption();
@@ -126,11 +170,13 @@ void TSpeedButton::PaintGlyphAndCaption(const RECT& r) {
         const RECT extent = CalcTextRect(c.Handle(), c.Font().Handle(), caption, DT_SINGLELINE, 0);
         text = {extent.right, extent.bottom};
     }
-    const int gw = glyph_.Width(), gh = glyph_.Height();
-    const GlyphPlacement at = PlaceGlyph(r, {gw, gh}, text, layout_);
-    HDC src = glyph_.Canvas().Handle();
-    TransparentBlt(c.Handle(), at.glyph.x, at.glyph.y, gw, gh, src, 0, 0, gw, gh, GetPixel(src, 0, gh - 1));
-    if (!caption.empty()) DrawCaption(c, at.text, caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE, Enabled());
+    const SIZE glyph{glyph_.Width() / numGlyphs_, glyph_.Height()};
+    TGlyphPlacement at = PlaceGlyphAndCaption({r.right - r.left, r.bottom - r.top}, glyph, text, layout_, margin_,
+                                              spacing_);
+    const int cell = !Enabled() ? 1 : down_ ? 3 : pushed_ ? 2 : 0;
+    DrawGlyphCell(c.Handle(), {r.left + at.glyph.x, r.top + at.glyph.y}, glyph_, numGlyphs_, cell);
+    OffsetRect(&at.text, r.left, r.top);
+    if (!caption.empty()) DrawCaption(c, at.text, caption, DT_SINGLELINE, Enabled());
 }
 
 }  // namespace ui

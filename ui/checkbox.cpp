@@ -9,34 +9,23 @@ static const EnumNames& StateNames() {
     return names;
 }
 
-UI_DEFINE_CLASS(TCustomCheckBox, ButtonControlClass(),
+UI_DEFINE_CLASS(TCustomCheckBox, TButtonControl::StaticClass(),
                 PropBool<TCustomCheckBox>("Checked", &TCustomCheckBox::Checked, &TCustomCheckBox::SetChecked),
                 PropEnum<TCustomCheckBox>("State", StateNames(), &TCustomCheckBox::State,
                                           &TCustomCheckBox::SetState),
                 PropBool<TCustomCheckBox>("AllowGrayed", &TCustomCheckBox::AllowGrayed,
                                           &TCustomCheckBox::SetAllowGrayed),
-                PropEnum<TCustomCheckBox>("Alignment", AlignmentNames(), &TCustomCheckBox::Alignment,
-                                          &TCustomCheckBox::SetAlignment))
+                PropEnum<TButtonControl>("Alignment", AlignmentNames(), &TButtonControl::Alignment,
+                                          &TButtonControl::SetAlignment))
 UI_DEFINE_CLASS(TCheckBox, TCustomCheckBox::StaticClass())
 
-TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TWinControl(owner) {
-    // The platform's button tracks the mouse and reports the click itself.
-    controlStyle_ = csSetCaption | csDoubleClicks;
-    tabStop_ = true;
-    width_ = 97;
-    height_ = 17;
-}
+TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) { width_ = 97; }
 
-void TCustomCheckBox::CreateParams(TCreateParams& params) {
-    TWinControl::CreateParams(params);
-    params.BaseClassName = "BUTTON";
-    // Not an automatic check box: the state is ours, and the click only asks us to step it.
-    params.Style |= BS_3STATE;
-    if (alignment_ == taLeftJustify) params.Style |= BS_LEFTTEXT;
-}
+// Not an automatic check box: the state is ours, and the click only asks us to step it.
+void TCustomCheckBox::CreateParams(TCreateParams& params) { CreateButtonParams(params, BS_3STATE); }
 
 void TCustomCheckBox::InitWnd() {
-    TWinControl::InitWnd();
+    TButtonControl::InitWnd();
     SendMessageA(WindowHandle(), BM_SETCHECK, state_, 0);
 }
 
@@ -47,39 +36,12 @@ void TCustomCheckBox::SetState(TCheckBoxState s) {
     Click();
 }
 
-void TCustomCheckBox::SetAlignment(TAlignment a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    RecreateWnd();
-}
-
 void TCustomCheckBox::Toggle() {
     switch (state_) {
         case cbUnchecked: SetState(allowGrayed_ ? cbGrayed : cbChecked); break;
         case cbChecked: SetState(cbUnchecked); break;
         case cbGrayed: SetState(cbChecked); break;
     }
-}
-
-void TCustomCheckBox::Dispatch(TMessage& m) {
-    switch (m.Msg) {
-        case CN_COMMAND:
-            if (HIWORD(m.WParam) == BN_CLICKED) Toggle();
-            m.Result = 0;
-            return;
-        case CN_CTLCOLORSTATIC: case CN_CTLCOLORBTN:
-            m.Result = ControlColor(reinterpret_cast<HDC>(m.WParam));
-            return;
-        case CM_DIALOGCHAR:
-            if (Enabled() && Visible() && IsAccel(UINT(m.WParam), Caption())) {
-                SetFocus();
-                Toggle();
-                m.Result = 1;
-                return;
-            }
-            break;
-    }
-    TWinControl::Dispatch(m);
 }
 
 }  // namespace ui

@@ -1,8 +1,7 @@
 // The check box: the platform's button in its check-box form, whose state the control keeps.
 #pragma once
 
-#include "controls.h"
-#include "stdctrls.h"
+#include "buttoncontrol.h"
 
 namespace ui {
 
@@ -11,7 +10,7 @@ enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 // The state lives in the control, so that it is there before the window and across a new
 // one; a click steps it (unchecked, checked, grayed when AllowGrayed) and every change of it
 // fires OnClick, whoever made it.
-class TCustomCheckBox : public TWinControl {
+class TCustomCheckBox : public TButtonControl {
     UI_CLASS()
 public:
     explicit TCustomCheckBox(TComponent* owner);
@@ -22,21 +21,16 @@ public:
     void SetChecked(bool v) { SetState(v ? cbChecked : cbUnchecked); }
     bool AllowGrayed() const { return allowGrayed_; }
     void SetAllowGrayed(bool v) { allowGrayed_ = v; }
-    // taRightJustify: the caption right of the mark, as customary; taLeftJustify: left of it.
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment a);
-
-    void Dispatch(TMessage& m) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void InitWnd() override;
+    void Clicked() override { Toggle(); }
     virtual void Toggle();
 
 private:
     TCheckBoxState state_ = cbUnchecked;
     bool allowGrayed_ = false;
-    TAlignment alignment_ = taRightJustify;
 };
 
 class TCheckBox : public TCustomCheckBox {

@@ -9,29 +9,18 @@ namespace ui {
 
 // ---------------------------------------------------------------- TRadioButton
 
-UI_DEFINE_CLASS(TRadioButton, ButtonControlClass(),
+UI_DEFINE_CLASS(TRadioButton, TButtonControl::StaticClass(),
                 PropBool<TRadioButton>("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked),
-                PropEnum<TRadioButton>("Alignment", AlignmentNames(), &TRadioButton::Alignment,
-                                       &TRadioButton::SetAlignment))
+                PropEnum<TButtonControl>("Alignment", AlignmentNames(), &TButtonControl::Alignment,
+                                       &TButtonControl::SetAlignment))
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
-    // The platform's button tracks the mouse and reports the click itself.
-    controlStyle_ = csSetCaption | csDoubleClicks;
-    tabStop_ = true;
-    width_ = 113;
-    height_ = 17;
-}
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { width_ = 113; }
 
-void TRadioButton::CreateParams(TCreateParams& params) {
-    TWinControl::CreateParams(params);
-    params.BaseClassName = "BUTTON";
-    // Not an automatic radio button: checking, and turning the others off, is ours.
-    params.Style |= BS_RADIOBUTTON;
-    if (alignment_ == taLeftJustify) params.Style |= BS_LEFTTEXT;
-}
+// Not an automatic radio button: checking, and turning the others off, is ours.
+void TRadioButton::CreateParams(TCreateParams& params) { CreateButtonParams(params, BS_RADIOBUTTON); }
 
 void TRadioButton::InitWnd() {
-    TWinControl::InitWnd();
+    TButtonControl::InitWnd();
     SendMessageA(WindowHandle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
@@ -48,34 +37,6 @@ void TRadioButton::TurnSiblingsOff() {
     if (!Parent()) return;
     for (TControl* c : Parent()->Controls())
         if (auto* other = dynamic_cast<TRadioButton*>(c); other && other != this) other->SetChecked(false);
-}
-
-void TRadioButton::SetAlignment(TAlignment a) {
-    if (a == alignment_) return;
-    alignment_ = a;
-    RecreateWnd();
-}
-
-void TRadioButton::Dispatch(TMessage& m) {
-    switch (m.Msg) {
-        case CN_COMMAND:
-            if (HIWORD(m.WParam) == BN_CLICKED) SetChecked(true);
-            else if (HIWORD(m.WParam) == BN_DOUBLECLICKED) DblClick();
-            m.Result = 0;
-            return;
-        case CN_CTLCOLORSTATIC: case CN_CTLCOLORBTN:
-            m.Result = ControlColor(reinterpret_cast<HDC>(m.WParam));
-            return;
-        case CM_DIALOGCHAR:
-            if (Enabled() && Visible() && IsAccel(UINT(m.WParam), Caption())) {
-                SetFocus();
-                SetChecked(true);
-                m.Result = 1;
-                return;
-            }
-            break;
-    }
-    TWinControl::Dispatch(m);
 }
 
 // ---------------------------------------------------------------- TGroupButton

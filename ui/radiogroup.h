@@ -3,34 +3,30 @@
 
 #include <vector>
 
-#include "controls.h"
+#include "buttoncontrol.h"
 #include "stdctrls.h"
 
 namespace ui {
 
 // The platform's radio button; the checked state is the control's. Checking one turns off
 // the other radio buttons of its parent, and a change to checked fires OnClick.
-class TRadioButton : public TWinControl {
+class TRadioButton : public TButtonControl {
     UI_CLASS()
 public:
     explicit TRadioButton(TComponent* owner);
 
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment a);
-
-    void Dispatch(TMessage& m) override;
 
 protected:
     void CreateParams(TCreateParams& params) override;
     void InitWnd() override;
+    void Clicked() override { SetChecked(true); }
 
 private:
     void TurnSiblingsOff();
 
     bool checked_ = false;
-    TAlignment alignment_ = taRightJustify;
 };
 
 class TGroupButton;

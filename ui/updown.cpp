@@ -39,11 +39,6 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
     height_ = 25;
 }
 
-TUpDown::~TUpDown() {
-    state_ |= csDestroying;
-    SetAssociate(nullptr);
-}
-
 void TUpDown::CreateParams(TCreateParams& params) {
     InitCommonControlClasses(ICC_UPDOWN_CLASS);
     TWinControl::CreateParams(params);
@@ -131,7 +126,6 @@ void TUpDown::SetAssociate(TWinControl* control) {
     if (associate_ == control) return;
     associate_ = control;
     if (control) FreeNotification(control);
-    if (Destroying()) return;
     if (HWND h = WindowHandle()) {
         position_ = Position();
         SendMessageA(h, UDM_SETBUDDY, control ? reinterpret_cast<WPARAM>(control->Handle()) : 0, 0);

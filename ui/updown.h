@@ -25,7 +25,6 @@ class TUpDown : public TWinControl {
     UI_CLASS()
 public:
     explicit TUpDown(TComponent* owner);
-    ~TUpDown() override;
 
     int Min() const { return min_; }
     void SetMin(int v);

@@ -7,9 +7,11 @@
 
 #include "test_ctrls_support.h"
 #include "ui/bitbtn.h"
+#include "ui/buttons.h"
 #include "ui/checkbox.h"
 #include "ui/radiogroup.h"
 #include "ui/stdctrls.h"
+#include "ui/sysutils.h"
 
 using namespace ui;
 using ctrls::At;
@@ -259,4 +261,43 @@ TEST_CASE("a glyph button is an owner-drawn platform button that paints its glyp
     SendMessageA(button->Handle(), BM_CLICK, 0, 0);
     CHECK(clicks == 1);
     CHECK(t.Form().ModalResult() == mrOk);
+}
+
+TEST_CASE("a speed button shows the glyph cell of its state and stays pressed while Down") {
+    struct Case {
+        const char* state;
+        bool enabled, down;
+        int numGlyphs;
+        COLORREF expected;
+    };
+    const COLORREF up = RGB(255, 0, 0), disabled = RGB(0, 0, 255), down = RGB(255, 255, 0);
+    const Case cases[] = {
+        {"up", true, false, 4, up},
+        {"disabled", false, false, 4, disabled},
+        {"down, drawn a pixel lower", true, true, 4, down},
+        {"down without a down cell", true, true, 2, up},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(String(c.state));
+        TestForm t;
+        auto* button = t.Add<TSpeedButton>(10, 10, 40, 30);
+        TBitmap glyph;
+        glyph.SetSize(16 * c.numGlyphs, 16);
+        const COLORREF cells[] = {up, disabled, RGB(0, 255, 0), down};
+        for (int i = 0; i < c.numGlyphs; ++i) {
+            glyph.Canvas().Brush().SetColor(cells[i]);
+            glyph.Canvas().FillRect({16 * i, 0, 16 * i + 16, 16});
+        }
+        glyph.Canvas().Brush().SetColor(RGB(255, 0, 255));  // the key colour
+        glyph.Canvas().FillRect({0, 15, 1, 16});
+        button->SetGlyph(glyph);
+        REQUIRE(button->SetPropText("NumGlyphs", IntToStr(c.numGlyphs)));
+        button->SetEnabled(c.enabled);
+        button->SetPropText("Down", c.down ? "True" : "False");
+        TBitmap shown;
+        shown.SetSize(40, 30);
+        button->PaintTo(shown.Canvas().Handle());
+        const int shift = c.down ? 1 : 0;
+        CHECK(GetPixel(shown.Canvas().Handle(), 12 + 8 + shift, 7 + 8 + shift) == c.expected);
+    }
 }
