@@ -108,10 +108,10 @@ bool TSkinStreamValue::Read(const Bytes& value, Bytes& target) {
 }
 
 Bytes TSkinStreamValue::Write(const Bytes& skin) {
-    Bytes value(4);
-    const int32_t size = int32_t(skin.size());
-    std::memcpy(value.data(), &size, 4);
-    value.insert(value.end(), skin.begin(), skin.end());
+    Bytes value(4 + skin.size());
+    const uint32_t size = uint32_t(skin.size());
+    for (int i = 0; i < 4; ++i) value[size_t(i)] = uint8_t(size >> (8 * i));
+    std::copy(skin.begin(), skin.end(), value.begin() + 4);
     return value;
 }
 
@@ -268,7 +268,7 @@ UI_DEFINE_CLASS(TSkinCollectionItem, ui::TPersistent::StaticClass(),
 UI_DEFINE_CLASS(TSkinStore, ui::TComponent::StaticClass())
 
 TSkinCollectionItem::TSkinCollectionItem(TSkinCollection& collection, int id)
-    : collection_(collection), id_(id), name_("SkinItem" + std::to_string(id)) {}
+    : collection_(collection), name_("SkinItem" + std::to_string(id)) {}
 
 void TSkinCollectionItem::SetName(const std::string& value) {
     if (value == name_) return;

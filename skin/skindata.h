@@ -111,6 +111,7 @@ class TSkinCollection;
 class TSkinCollectionItem : public ui::TPersistent {
     UI_CLASS()
 public:
+    // Named "SkinItem" and the collection's ID for it.
     TSkinCollectionItem(TSkinCollection& collection, int id);
 
     const std::string& Name() const { return name_; }
@@ -118,8 +119,6 @@ public:
     void SetName(const std::string& value);
     std::string SkinData() const { return "Load Skin"; }
     int DataSize() const { return int(stream_.Data().size()); }
-    int ID() const { return id_; }
-    std::string DisplayName() const { return name_; }
     // Copies the name (unchecked) and the bytes; any other source is an invalid typecast.
     void Assign(const ui::TPersistent& source);
 
@@ -130,7 +129,6 @@ public:
 
 private:
     TSkinCollection& collection_;
-    int id_;
     std::string name_;
     ui::TMemoryStream stream_;
 };

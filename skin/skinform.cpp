@@ -1,7 +1,5 @@
 #include "skinform.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "skindata.h"
@@ -14,12 +12,6 @@
 namespace skin {
 
 namespace {
-
-SIZE WindowSize(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
 
 // The skin's non-client painting switch is off while the platform rebuilds a menu, and is
 // given back whatever happens meanwhile.
@@ -50,6 +42,12 @@ private:
 }  // namespace
 
 UI_DEFINE_CLASS(TWinSkinForm, ui::TComponent::StaticClass())
+
+SIZE TWinSkinForm::WindowSize(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return {r.right - r.left, r.bottom - r.top};
+}
 
 TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner) : ui::TComponent(owner) { LoadCaptionFont(); }
 
@@ -151,7 +149,7 @@ void TWinSkinForm::Detach() {
     UnsubclassMDIClient();
     TitleCache.SetSize(0, 0);
     if (State != stDestroying && (IsMDIChild() || !(StyleCopy & WS_CHILD))) ResizeToNative();
-    SetWindowRgn(Handle, nullptr, TRUE);
+    if (RegionSet) SetWindowRgn(Handle, nullptr, TRUE);
     RegionSet = false;
 }
 
@@ -174,6 +172,15 @@ void TWinSkinForm::DetachOnDestroy() {
     Unsubclass();
     FreeSkinControls();
     TitleCache.SetSize(0, 0);
+}
+
+// A form may be freed from inside one of its messages that passes through this frame (a
+// released form): the frame leaves the form's ownership with the window's last message and
+// waits in the manager's list, dead, until no message of it is being handled.
+void TWinSkinForm::LeaveForm() {
+    if (!Form) return;
+    if (Owner() == Form) Form->RemoveComponent(this);
+    Form = nullptr;
 }
 
 void TWinSkinForm::DetachControls() {
@@ -256,11 +263,13 @@ void TWinSkinForm::SetCaptionStyles(bool restore) {
         if (TitleButtonFlags & tbSystemMenu) style |= WS_SYSMENU;
         if (TitleButtonFlags & tbMinimise) style |= WS_MINIMIZEBOX;
         if (TitleButtonFlags & tbMaximise) style |= WS_MAXIMIZEBOX;
-        if (TitleButtonFlags & tbCaptionRemoved) style |= WS_CAPTION;
+        if (TitleButtonFlags & tbCaptionRemoved) style |= removedCaption_;
     } else if (OwnerWindow) {
         style &= ~(WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_SYSMENU);
-    } else {
+    } else if (style & WS_CAPTION) {
+        // Only the caption bits the window had come back: a pop-up without border gets none.
         TitleButtonFlags |= tbCaptionRemoved;
+        removedCaption_ = style & WS_CAPTION;
         style &= ~WS_CAPTION;
     }
     SetWindowLongA(Handle, GWL_STYLE, LONG(style));
@@ -365,6 +374,7 @@ bool TWinSkinForm::PhaseOne(ui::TMessage& m) {
             DetachOnDestroy();
             CallSavedProc(m);
             State = stDead;
+            LeaveForm();
             return true;
         case WM_CTLCOLORBTN:
             CallSavedProc(m);
@@ -418,6 +428,7 @@ bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
 }
 
 void TWinSkinForm::FormWndProc(ui::TMessage& m, const ui::TWndMethod& next) {
+    ProcedureDepth running(depth_);
     switch (m.Msg) {
         case WM_SETTEXT:
             next(m);
@@ -568,280 +579,6 @@ void TWinSkinForm::EraseBackground(ui::TMessage& m) {
     GetClientRect(Handle, &r);
     FillRect(reinterpret_cast<HDC>(m.WParam), &r, SkinData->SkinBrush());
     m.Result = 1;
-}
-
-// ---------------------------------------------------------------- geometry
-
-void TWinSkinForm::LoadFrameMetrics() {
-    if (SkinData->SkinEmpty) return;
-    Frame = FrameMetricsOf(*SkinData, BorderKind, BorderKind == bkNone ? 0 : Frame.MenuHeight);
-    FreeSysButtons();
-    for (auto& definition : SkinData->TitleButtons) {
-        if (definition->Action == 3 || definition->Action == 11) {
-            if (definition->Image.Empty() || SkinData->DefaultIcon.Empty()) definition->Image.Assign(IconBitmap);
-            definition->FrameCount = 1;
-        }
-        SysButtons.push_back(std::make_unique<TWinSysButton>(*definition, *this));
-    }
-}
-
-void TWinSkinForm::NCCalcSize(ui::TMessage& m) {
-    CallSavedProc(m);
-    if (LOBYTE(m.WParam) == 0) {
-        m.Result = 0;
-        return;
-    }
-    auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(m.LParam);
-    if ((IsMDIChild() && WindowState != fwNormal) || BorderKind == bkNone) {
-        params->rgrc[1] = params->rgrc[0];
-        m.Result = WVR_VALIDRECTS;
-        return;
-    }
-    const WINDOWPOS& p = *params->lppos;
-    params->rgrc[0] = FrameClientRect(Frame, p.x, p.y, p.cx, p.cy);
-    params->rgrc[1] = params->rgrc[0];
-    m.Result = WVR_VALIDRECTS;
-}
-
-POINT TWinSkinForm::ScreenToFrame(int x, int y) const {
-    POINT p{x, y};
-    ScreenToClient(Handle, &p);
-    if (WindowState != fwMinimised) {
-        p.x += Frame.Left;
-        p.y += Frame.Top + Frame.MenuHeight;
-    }
-    return p;
-}
-
-void TWinSkinForm::NCHitTest(ui::TMessage& m) {
-    CallSavedProc(m);
-    if (m.Result != HTNOWHERE) return;
-    m.Result = FrameHitTest(Frame, ScreenToFrame(GET_X_LPARAM(m.LParam), GET_Y_LPARAM(m.LParam)));
-}
-
-TWinSysButton* TWinSkinForm::SysButtonAt(POINT p) const {
-    for (const auto& b : SysButtons)
-        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->Rect, p)) return b.get();
-    return nullptr;
-}
-
-void TWinSkinForm::GetMinMaxInfo(ui::TMessage& m) {
-    CallSavedProc(m);
-    ReadWindowState();
-    TSkinManage* manager = SkinManager();
-    if (WindowState == fwMinimised) {
-        SetCaptionStyles(true);
-    } else if (!IsMDIChild()) {
-        SetCaptionStyles(false);
-    } else if (WindowState == fwNormal) {
-        if (manager && manager->MDIChildMax) manager->SetMdiMax(false);
-        SetCaptionStyles(false);
-    } else {
-        SetCaptionStyles(true);
-    }
-    if (BorderKind == bkSizeable)
-        reinterpret_cast<MINMAXINFO*>(m.LParam)->ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXIMIZED),
-                                                                   GetSystemMetrics(SM_CYMAXIMIZED)};
-}
-
-int TWinSkinForm::MeasureSpace() {
-    HDC dc = GetWindowDC(Handle);
-    HGDIOBJ old = SelectObject(dc, captionFont_ ? captionFont_.get() : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, " ", 1, &size);
-    SelectObject(dc, old);
-    ReleaseDC(Handle, dc);
-    return size.cx;
-}
-
-void TWinSkinForm::MoveChildrenRight(int shift) {
-    HWND child = GetTopWindow(Handle);
-    while (child) {
-        const HWND next = GetWindow(child, GW_HWNDNEXT);
-        RECT r;
-        GetWindowRect(child, &r);
-        POINT at{r.left, r.top};
-        ScreenToClient(Handle, &at);
-        SetWindowPos(child, HWND_TOP, at.x + shift, at.y, r.right - r.left, r.bottom - r.top,
-                     SWP_NOSENDCHANGING | SWP_NOOWNERZORDER);
-        child = next;
-    }
-}
-
-// The window is sized to its client area plus the skin's frame. The client height of a form
-// is what it has inside its native frame as measured at attach, whatever that frame is.
-void TWinSkinForm::FitFrame(bool refresh) {
-    if (WindowState == fwMaximised) {
-        FrameChanged();
-        return;
-    }
-    int width;
-    if (refresh) {
-        GetClientRect(Handle, &ClientSize);
-        width = ClientSize.right + Frame.Width();
-    } else if (Form) {
-        ClientSize.bottom = ClientSize.top + WindowSize(Handle).cy - NativeFrame.cy;
-        width = Form->ClientWidth() + Frame.Width();
-    } else {
-        width = ClientSize.right - ClientSize.left + Frame.Width();
-    }
-    const int height = ClientSize.bottom - ClientSize.top + Frame.Height();
-    if (!refresh && (WindowClass == "TMessageForm" || WindowClass == "#32770")) {
-        SpaceWidth = MeasureSpace();
-        Caption = GetWindowCaption(Handle);
-        const int need = CaptionWidthNeed(Frame, SkinData->Title, Caption.size(), SpaceWidth);
-        if (width < need) {
-            MoveChildrenRight((need - width) / 2);
-            width = need;
-        }
-    }
-    SetWindowPos(Handle, nullptr, 0, 0, width, height, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE);
-}
-
-// ---------------------------------------------------------------- painting
-
-TDataSkinBorder& TWinSkinForm::Border(int k) const {
-    switch (k) {
-        case 1: return SkinData->Left;
-        case 2: return SkinData->Right;
-        case 3: return SkinData->Top;
-        default: return SkinData->Bottom;
-    }
-}
-
-void TWinSkinForm::PaintNonClient(ui::TMessage& m) {
-    if (!SkinData->NCPaintEnabled) {
-        m.Result = 0;
-        return;
-    }
-    if ((IsMDIChild() && WindowState != fwNormal) || BorderKind == bkNone) {
-        CallSavedProc(m);
-        return;
-    }
-    HDC dc = nullptr;
-    if (m.WParam > 1) {
-        // The platform takes the clip region it is given; the message's own stays the sender's.
-        HRGN clip = CreateRectRgn(0, 0, 0, 0);
-        CombineRgn(clip, reinterpret_cast<HRGN>(m.WParam), nullptr, RGN_COPY);
-        dc = GetDCEx(Handle, clip, DCX_WINDOW | DCX_INTERSECTRGN);
-        if (!dc) DeleteObject(clip);
-    }
-    if (!dc) dc = GetWindowDC(Handle);
-    PaintFrame(dc);
-    ReleaseDC(Handle, dc);
-    m.Result = 0;
-}
-
-void TWinSkinForm::PaintFrame(HDC given) {
-    if ((State != stSkinned && State != stRefreshing) || BorderKind == bkNone) return;
-    if (IsMDIChild() && WindowState != fwNormal) return;
-    HDC dc = given ? given : GetWindowDC(Handle);
-    try {
-        GetWindowRect(Handle, &WindowRect);
-        PaintSize = {WindowRect.right - WindowRect.left, WindowRect.bottom - WindowRect.top};
-        const TFrameParts parts = FramePartsOf(Frame, PaintSize.cx, PaintSize.cy);
-        PaintBorderPart(1, parts.Left, dc);
-        PaintBorderPart(2, parts.Right, dc);
-        PaintBorderPart(4, parts.Bottom, dc);
-        PaintTitle(dc);
-        if (Frame.MenuHeight) PaintMenuBand(dc, parts.MenuBand);
-    } catch (const std::exception&) {
-        // A frame that cannot be painted now stays as far as it got; the next paint tries again.
-    }
-    if (!given) ReleaseDC(Handle, dc);
-}
-
-// The title strip is composed off-screen and copied in one step, so that the caption and
-// the title buttons drawn on it never flicker.
-void TWinSkinForm::PaintTitle(HDC dc) {
-    const int w = PaintSize.cx;
-    TitleCache.SetSize(w, Frame.Top);
-    if (TitleCache.Empty()) return;
-    HDC cache = TitleCache.Canvas().Handle();
-    BitBlt(cache, 0, 0, w, Frame.Top, dc, 0, 0, SRCCOPY);
-    const RECT strip = FramePartsOf(Frame, w, PaintSize.cy).Title;
-    PaintBorderPart(3, strip, cache);
-    BitBlt(dc, 0, 0, w, Frame.Top, cache, 0, 0, SRCCOPY);
-    SetBkMode(dc, OPAQUE);
-}
-
-// The band where the skinned menu bar goes, in the skin's menu-bar colour.
-void TWinSkinForm::PaintMenuBand(HDC dc, const RECT& band) {
-    ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(SkinData->Colours.Menubar)));
-    FillRect(dc, &band, brush.get());
-}
-
-void TWinSkinForm::PaintBorderPart(int k, const RECT& rect, HDC dc) {
-    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (w < 0 || h < 0) return;
-    TDataSkinBorder& element = Border(k);
-    const int frame = BorderFrame(Active != 0, element.FrameCount);
-    auto picture = MakeNineGrid(rect, element.Image, element.Margins(), frame, element.FrameCount,
-                                element.Tile != 1, k >= 3);
-    if (picture && !picture->Empty()) BitBlt(dc, rect.left, rect.top, w, h, picture->Canvas().Handle(), 0, 0, SRCCOPY);
-}
-
-// ---------------------------------------------------------------- region
-
-// The pixels of a border part that are not the key colour, at the part's place.
-HRGN TWinSkinForm::PartRegion(int k, const RECT& rect) {
-    ui::TBitmap scratch;
-    scratch.SetSize(rect.right - rect.left, rect.bottom - rect.top);
-    if (scratch.Empty()) return CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
-    const RECT at{0, 0, rect.right - rect.left, rect.bottom - rect.top};
-    PaintBorderPart(k, at, scratch.Canvas().Handle());
-    return BitmapToRegion(scratch, rect.left, rect.top, SkinKeyColour, 1, 1, 1);
-}
-
-HRGN TWinSkinForm::TopRegion(int w) {
-    const RECT strip{Frame.Left, 0, w - Frame.Right, Frame.Top};
-    const int sw = strip.right - strip.left;
-    if (Border(3).Trans != 1 || Frame.Top <= 1 || sw <= 0) return CreateRectRgn(strip.left, 0, strip.right, Frame.Top);
-    if (TitleCache.Empty()) return PartRegion(3, strip);
-    ui::TBitmap scratch;
-    scratch.SetSize(sw, Frame.Top);
-    BitBlt(scratch.Canvas().Handle(), 0, 0, sw, Frame.Top, TitleCache.Canvas().Handle(), Frame.Left, 0, SRCCOPY);
-    return BitmapToRegion(scratch, strip.left, 0, SkinKeyColour, 1, 1, 1);
-}
-
-void TWinSkinForm::UpdateRegion() {
-    if (State == stDead) return;
-    const SIZE size = WindowSize(Handle);
-    if (size.cx * size.cy == 0 || (IsMDIChild() && WindowState != fwNormal)) return;
-    if (RegionSize.cx == size.cx && RegionSize.cy == size.cy && !IsMDIChild() && State != stRefreshing) return;
-    RegionSet = false;
-    const int w = size.cx, h = size.cy;
-    HRGN region;
-    if (Border(1).Trans + Border(2).Trans + Border(3).Trans + Border(4).Trans == 0) {
-        region = CreateRectRgn(0, 0, w, h);
-    } else {
-        RegionSize = size;
-        region = CreateRectRgn(Frame.Left, Frame.Top, w - Frame.Right, h - Frame.Bottom);
-        if (BorderKind != bkNone) {
-            const TFrameParts parts = FramePartsOf(Frame, w, h);
-            RegionPtr left(Border(1).Trans == 1 && h > 1 ? PartRegion(1, parts.Left)
-                                                         : CreateRectRgn(0, 0, Frame.Left, h));
-            RegionPtr right(Border(2).Trans == 1 && h > 1 ? PartRegion(2, parts.Right)
-                                                          : CreateRectRgn(w - Frame.Right, 0, w, h));
-            RegionPtr bottom(Border(4).Trans == 1 && Frame.Bottom >= 2
-                                 ? PartRegion(4, parts.Bottom)
-                                 : CreateRectRgn(parts.Bottom.left, parts.Bottom.top, parts.Bottom.right, h));
-            RegionPtr top(TopRegion(w));
-            CombineRgn(left.get(), left.get(), right.get(), RGN_OR);
-            CombineRgn(top.get(), top.get(), bottom.get(), RGN_OR);
-            CombineRgn(top.get(), top.get(), left.get(), RGN_OR);
-            CombineRgn(region, region, top.get(), RGN_OR);
-        }
-    }
-    SetWindowRgn(Handle, region, TRUE);
-    RegionSet = true;
-}
-
-void TWinSkinForm::ClearRegion() {
-    if (!RegionSet) return;
-    TitleCache.SetSize(0, 0);
-    SetWindowRgn(Handle, nullptr, FALSE);
-    RegionSet = false;
 }
 
 }  // namespace skin

@@ -72,6 +72,7 @@ public:
     POINT ScreenToFrame(int x, int y) const;
     TWinSysButton* SysButtonAt(POINT p) const;
     static void RedrawWindowNow(HWND window);
+    static SIZE WindowSize(HWND window);
     static std::string GetWindowCaption(HWND window);
 
     // True while a message of the window is being handled here: the manager frees no frame
@@ -134,6 +135,7 @@ private:
     LRESULT MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
     void UnsubclassMDIClient();
     void Unsubclass();
+    void LeaveForm();
 
     void HandleSize(ui::TMessage& m);
     void SkinStart();
@@ -152,6 +154,7 @@ private:
     void PaintBorderPart(int k, const RECT& rect, HDC dc);
     HRGN PartRegion(int k, const RECT& rect);
     HRGN TopRegion(int w);
+    HRGN ShapedRegion(int w, int h);
 
     void ReadWindowState();
     void FindMDIClient();
@@ -166,6 +169,7 @@ private:
     bool subclassed_ = false;
     bool formHooked_ = false;
     bool mdiClientSubclassed_ = false;
+    DWORD removedCaption_ = 0;
     ui::GdiPtr<HFONT> captionFont_;
 };
 

@@ -131,6 +131,23 @@ void TSkinManage::FreeWindow(size_t index) {
     delete frame;
 }
 
+// The windows that use the component take its new skin: every one's metrics first, then each
+// refits its frame; a component of one form refreshes the first window listed for it.
+void TSkinManage::Refresh(TSkinData* data, bool firstOnly) {
+    PurgeClosed();
+    std::vector<TWinSkinForm*> using_;
+    for (TWinSkinForm* frame : windows_) {
+        if (frame->SkinData != data) continue;
+        using_.push_back(frame);
+        if (firstOnly) break;
+    }
+    for (TWinSkinForm* frame : using_) {
+        frame->FreeSysButtons();
+        frame->LoadFrameMetrics();
+    }
+    for (TWinSkinForm* frame : using_) frame->RefreshSkin();
+}
+
 void TSkinManage::OnlyThisFormAction(TSkinData* data, int action) {
     switch (action) {
         case saSkinAll: {
@@ -156,14 +173,7 @@ void TSkinManage::OnlyThisFormAction(TSkinData* data, int action) {
             }
             return;
         case saRefresh:
-            PurgeClosed();
-            for (TWinSkinForm* frame : windows_) {
-                if (frame->SkinData != data) continue;
-                frame->FreeSysButtons();
-                frame->LoadFrameMetrics();
-                frame->RefreshSkin();
-                break;
-            }
+            Refresh(data, true);
             return;
         case saPurge:
             PurgeClosed();
@@ -191,14 +201,7 @@ void TSkinManage::MainFormAction(TSkinData* data, int action) {
             }
             return;
         case saRefresh:
-            PurgeClosed();
-            for (TWinSkinForm* frame : windows_) {
-                if (frame->SkinData != data) continue;
-                frame->FreeSysButtons();
-                frame->LoadFrameMetrics();
-            }
-            for (TWinSkinForm* frame : std::vector<TWinSkinForm*>(windows_))
-                if (frame->SkinData == data) frame->RefreshSkin();
+            Refresh(data, false);
             return;
         case saPurge:
             PurgeClosed();

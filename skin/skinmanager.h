@@ -73,6 +73,7 @@ private:
     static LRESULT CALLBACK SkinCBTProc(int code, WPARAM w, LPARAM l);
     void OnlyThisFormAction(TSkinData* data, int action);
     void MainFormAction(TSkinData* data, int action);
+    void Refresh(TSkinData* data, bool firstOnly);
     void Unskin(TWinSkinForm* frame);
     void FreeWindow(size_t index);
 

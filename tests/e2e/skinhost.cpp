@@ -4,7 +4,7 @@
 //   skinhost --bench SKIN    opens and closes a skinned dialog 500 times and switches the skin
 //                            off and on 200 times, printing object counts and times
 #include <windows.h>
-#include <intrin.h>
+#include <winternl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -76,7 +76,10 @@ bool Skinned(HWND window) {
 // them (its address is in the process block; an entry of 24 bytes whose type byte, at 14, is
 // not 0 is in use). GetGuiResources is not implemented under Wine and answers 0.
 DWORD GdiTableCount() {
-    const auto* peb = reinterpret_cast<const BYTE*>(__readfsdword(0x30));
+    PROCESS_BASIC_INFORMATION info{};
+    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0)
+        return 0;
+    const auto* peb = reinterpret_cast<const BYTE*>(info.PebBaseAddress);
     const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0x94);
     if (!table) return 0;
     DWORD count = 0;
@@ -113,6 +116,19 @@ ui::TForm* MakeDialog() {
     auto* button = ui::Make<ui::TButton>(dialog, dialog, "Close", 90, 60, 75, 25);
     button->SetCaption("OK");
     return dialog;
+}
+
+// The same dialog shown without activation, which the skin manager never sees: the time to
+// show it and to paint its native frame 1,000 times, for reference.
+void NativeReference(double& showMs, double& paintMs) {
+    std::unique_ptr<ui::TForm> dialog(MakeDialog());
+    const double start = NowMs();
+    ShowWindow(dialog->Handle(), SW_SHOWNOACTIVATE);
+    Pump();
+    showMs = NowMs() - start;
+    const double paintStart = NowMs();
+    for (int i = 0; i < 1000; ++i) SendMessageA(dialog->Handle(), WM_NCPAINT, 1, 0);
+    paintMs = NowMs() - paintStart;
 }
 
 int Bench(THostForm& host) {
@@ -152,11 +168,14 @@ int Bench(THostForm& host) {
     const double paintStart = NowMs();
     for (int i = 0; i < 1000; ++i) frame->PaintFrame(nullptr);
     const double painting = NowMs() - paintStart;
+    double nativeShow = 0, nativePaint = 0;
+    NativeReference(nativeShow, nativePaint);
     std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
     std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
     std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
     std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
-    std::printf("skin_window_ms %.3f\npaint_frame_1000_ms %.3f\n", skinning / 500, painting);
+    std::printf("skin_window_ms %.3f\nnative_show_window_ms %.3f\n", skinning / 500, nativeShow);
+    std::printf("paint_frame_1000_ms %.3f\nnative_paint_frame_1000_ms %.3f\n", painting, nativePaint);
     return 0;
 }
 

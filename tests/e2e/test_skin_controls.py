@@ -12,7 +12,7 @@ from classroom_peers import Console
 from lib import harness
 from lib.harness import pixel, wait_for
 from test_filesend import seat
-from test_skin_windows import FLAT_FRAME, bmp_bytes, flat_skin, wait_framed  # noqa: F401 (fixture)
+from test_skin_windows import FLAT_FRAME, bmp_bytes, flat_skin, read_bmp, wait_framed  # noqa: F401 (fixture)
 from test_startup import SET_BUTTON, panel_of
 from transfer_peers import SendWindow, StudentReceiver, pattern_bytes, sha256
 
@@ -313,3 +313,45 @@ def test_check_boxes_radio_buttons_track_bar_and_combo_box_change_by_mouse_and_k
     wait_for(lambda: probe.send(part("TComboBox"), CB_GETCURSEL) == 1, 5, what="the next line chosen by the key")
     frame = COMBO_BUTTON.index(shown)
     assert wait_pixel(screenshot, "skin-ctl-combo-down", left, (top + bottom) // 2, SUNK[frame]) == SUNK[frame]
+
+
+def default_button_edge(repo, frame):
+    """The colour of the left border column of a Buttons frame of the default skin."""
+    width, height, at = read_bmp(repo / "skin" / "default" / "button.bmp")
+    return at((frame - 1) * width // 5, height // 2)
+
+
+def test_console_settings_and_file_send_windows_in_the_default_skin(wine, probe, program_dir, repo, classroom,
+                                                                   sandbox, screenshot):
+    console = Console(wine, probe, program_dir)
+    away()
+    time.sleep(1.5)
+    png = screenshot("skin-default-controls-main")
+    for caption, frame in (("保存日志(&L)", 1), ("关闭服务(&Q)", 3)):
+        left, top, right, bottom = console.button(caption)["rect"]
+        assert pixel(png, left, (top + bottom) // 2) == default_button_edge(repo, frame), caption
+
+    probe.lclick(panel_of(probe, console.proc), *SET_BUTTON)
+    probe.wait_window(pid=console.proc.pid, title=SETTINGS, timeout=15)
+    time.sleep(1.5)
+    png = screenshot("skin-default-controls-settings")
+    ok = child(probe, console.proc, SETTINGS, "TButton", "确定修改")
+    left, top, right, bottom = ok["rect"]
+    assert pixel(png, left, (top + bottom) // 2) in (default_button_edge(repo, 1), default_button_edge(repo, 4))
+    probe.click(child(probe, console.proc, SETTINGS, "TButton", "放弃修改"))
+    wait_for(lambda: probe.find(pid=console.proc.pid, title=SETTINGS) is None, 10, what="the dialog to close")
+
+    made = []
+    try:
+        seat(console, classroom, sandbox, made, [sandbox.student_ips[0]])
+        window = SendWindow(console)
+        away()
+        time.sleep(1.5)
+        png = screenshot("skin-default-controls-filesend")
+        bar = window.child("TProgressBar")
+        width, height, at = read_bmp(repo / "skin" / "default" / "progress.bmp")
+        left, top, right, bottom = bar["rect"]
+        assert pixel(png, left, (top + bottom) // 2) == at(0, height // 2), "the empty bar's border"
+    finally:
+        for thing in made:
+            thing.close()

@@ -1,5 +1,6 @@
 #include <doctest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "skin/skindata.h"
@@ -32,9 +33,9 @@ std::unique_ptr<TSkinData> LoadedData(skin::TSkinFormType type = skin::sfMainfor
 }
 
 Bytes SizedValue(int32_t size, const Bytes& bytes) {
-    Bytes v;
-    Put32(v, size);
-    v.insert(v.end(), bytes.begin(), bytes.end());
+    Bytes v(4 + bytes.size());
+    for (int i = 0; i < 4; ++i) v[size_t(i)] = uint8_t(uint32_t(size) >> (8 * i));
+    std::copy(bytes.begin(), bytes.end(), v.begin() + 4);
     return v;
 }
 
