@@ -197,9 +197,10 @@ bool TSkinScrollbar::BeforeMessage(ui::TMessage& m) {
         case WM_NCMOUSEMOVE:
             if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) return false;
             break;
-        case WM_NCLBUTTONDOWN:
-            if (OwnsNcButtons && NcThumbDown(m)) return false;
-            break;
+        case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+            if (OwnsNcButtons && m.Msg == WM_NCLBUTTONDOWN && NcThumbDown(m)) return false;
+            NativeTracking(m);
+            return false;
         case WM_NCCALCSIZE:
             CallDefault(m);
             return false;
@@ -214,6 +215,16 @@ bool TSkinScrollbar::BeforeMessage(ui::TMessage& m) {
             break;
     }
     return TSkinControl::BeforeMessage(m);
+}
+
+// The system's own tracking of arrows and pages runs inside this message until the button is
+// released, and draws its bar last: the skin takes the bar back afterwards.
+void TSkinScrollbar::NativeTracking(ui::TMessage& m) {
+    const std::shared_ptr<bool> alive = alive_;
+    CallDefault(m);
+    if (!*alive || AttachState == asDead || (m.WParam != HTHSCROLL && m.WParam != HTVSCROLL)) return;
+    PressedPart = ppNone;
+    PaintSkin(nullptr);
 }
 
 void TSkinScrollbar::ScrollMessage(ui::TMessage& m, TBarKind kind) {
@@ -399,6 +410,12 @@ bool TSkinScControl::BeforeMessage(ui::TMessage& m) {
             break;
         case SBM_SETSCROLLINFO:
             CallDefault(m);
+            PaintSkin(nullptr);
+            return false;
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+            // The control tracks the mouse inside this message and draws itself last.
+            CallDefault(m);
+            PressedPart = ppNone;
             PaintSkin(nullptr);
             return false;
         case ui::CN_HSCROLL: case ui::CN_VSCROLL:

@@ -94,6 +94,7 @@ public:
 private:
     void InitScrollState(bool ownsNcButtons);
     void ScrollMessage(ui::TMessage& m, TBarKind kind);
+    void NativeTracking(ui::TMessage& m);
     bool ScrollValuesChanged() const;
     void EndTracking(UINT scrollMessage, int pos);
 

@@ -1,7 +1,12 @@
-// ctrlform.exe: one form with one control of every kind the skin engine dresses, laid out at
-// 640 x 480, for the tests that look at controls on the screen. Each control is named after
-// its class without the leading T ("CheckBox", "TrackBar"), with a caption of its own.
+// ctrlform.exe [SKIN]: one form with one control of every kind the skin engine dresses, laid
+// out at 640 x 480, for the tests that look at controls on the screen. Each control is named
+// after its class without the leading T ("CheckBox", "TrackBar"), with a caption of its own.
+// With SKIN the form is skinned with that skin file.
 #include <windows.h>
+
+#include <string>
+
+#include "skin/skindata.h"
 
 #include "ui/bitbtn.h"
 #include "ui/builder.h"
@@ -30,7 +35,7 @@ using namespace ui;
 class TCtrlForm : public TForm {
     UI_CLASS()
 public:
-    explicit TCtrlForm(TComponent* owner) : TForm(owner) {
+    TCtrlForm(TComponent* owner, const std::string& skinFile) : TForm(owner) {
         SetName("CtrlForm");
         SetCaption("控件测试");
         SetBounds(0, 0, 640, 480);
@@ -39,9 +44,19 @@ public:
         BuildBoxes();
         BuildTexts();
         BuildBottom();
+        if (!skinFile.empty()) Skin(skinFile);
     }
 
 private:
+    void Skin(const std::string& skinFile) {
+        auto* data = new skin::TSkinData(this);
+        data->BeginLoading();
+        data->ReadSkinStream({0, 0, 0, 0});
+        data->Loaded();
+        data->SetSkinFile(skinFile);
+        data->SetActive(true);
+    }
+
     // A 16 x 16 tick in green; the magenta corner is the glyph's transparent colour.
     static void DrawTick(TBitmap& glyph) {
         glyph.SetSize(16, 16);
@@ -143,10 +158,10 @@ UI_DEFINE_CLASS(TCtrlForm, TForm::StaticClass())
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     ui::InitApplication();
     ui::Application->SetTitle("控件测试");
-    ui::Application->AddForm(new TCtrlForm(ui::Application));
+    ui::Application->AddForm(new TCtrlForm(ui::Application, commandLine ? commandLine : ""));
     ui::Application->Run();
     ui::DoneApplication();
     return 0;
