@@ -237,14 +237,13 @@ void TSkinScrollbar::ScrollMessage(ui::TMessage& m, TBarKind kind) {
 }
 
 // The control sets its scroll values without telling anyone (a log growing, a wheel turned),
-// and the system then draws its own bars: the skin follows whenever the values moved.
+// and the system then draws its own bars: the skin follows whenever the values moved. A new
+// size repaints only the bars: a list view sizes itself from inside its own paint, and a paint
+// forced here would start that paint again.
 void TSkinScrollbar::AfterMessage(ui::TMessage& m) {
     if (AttachState == asDead) return;
     switch (m.Msg) {
-        case WM_SIZE:
-            RedrawControlNow();
-            return;
-        case WM_NCPAINT: case WM_PAINT:
+        case WM_SIZE: case WM_NCPAINT: case WM_PAINT:
             PaintSkin(nullptr);
             return;
         case WM_PRINT:
@@ -252,7 +251,7 @@ void TSkinScrollbar::AfterMessage(ui::TMessage& m) {
             return;
     }
     TSkinControl::AfterMessage(m);
-    if (!Tracking && ScrollValuesChanged()) PaintSkin(nullptr);
+    if (!Tracking && Usable(SkinData->Scrollbar.get()) && ScrollValuesChanged()) PaintSkin(nullptr);
 }
 
 bool TSkinScrollbar::ScrollValuesChanged() const {

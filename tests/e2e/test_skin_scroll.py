@@ -209,6 +209,7 @@ def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
     for name in names:
         world.local_file(name)
         server.put(name, "new " + name)
+    server.put(names[-1], "new " * 5000)  # more than the server's first part
     server.manifest("teacher.ini", [(name, NEWER) for name in names])
     server.hold(names[-1])
     world.start()
@@ -217,7 +218,7 @@ def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
     world.answer(box, IDYES)
     world.wizard()
     probe.click(world.control("TButton", "[&N]下一步"))
-    wait_for(lambda: world.row_states()[:-1] == [1] * 19, 20, what="the rows fetched up to the held one")
+    wait_for(lambda: world.row_states() == [1] * 19 + [0], 20, what="the rows fetched up to the held one")
     view = world.control("TListView")
     bar = Bar(view)
     assert wait_pixel(screenshot, "skin-scroll-updater", *bar.down(), ARROWS[12]) == ARROWS[12]
