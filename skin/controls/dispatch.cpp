@@ -75,6 +75,12 @@ void AttachTab(TWinSkinForm& form, ui::TComponent& component) {
     tab->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
 }
 
+// A header of ours looks like the header of a list view, which the list view's skinner dresses.
+void AttachHeader(TWinSkinForm& form, ui::TComponent& component) {
+    auto& control = dynamic_cast<ui::TWinControl&>(component);
+    (new TSkinHeaderCtrl(&component))->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
+}
+
 template <class T, bool OwnsNcButtons>
 void AttachScroll(TWinSkinForm& form, ui::TComponent& component) {
     auto& control = dynamic_cast<ui::TWinControl&>(component);
@@ -122,6 +128,7 @@ const std::vector<TSkinKind>& SkinKinds() {
         {"tab", AttachTab<false>},
         {"pagecontrol", AttachTab<true>},
         {"tabset", Attach<TSkinTab31, false>},
+        {"header", AttachHeader},
         {"scrollbar", AttachScroll<TSkinScrollbar, true>},
         {"scrollbar-native-buttons", AttachScroll<TSkinScrollbar, false>},
         {"listview", AttachScroll<TSkinListView, false>},
@@ -167,6 +174,7 @@ const std::vector<TComponentRule>& ComponentRules() {
         {rmName, "TDXDBTREELIST", xcScrollbar, "scrollbar-native-buttons"},
         {rmName, "TDXDBGRID", xcScrollbar, "scrollbar-native-buttons"},
         {rmClass, "TCustomListView", xcScrollbar, "listview"},
+        {rmClass, "THeaderControl", xcScrollbar, "header"},
         {rmClass, "TCustomMemo", xcScrollbar, "scrollbar"},
         {rmClass, "TCustomGrid", xcScrollbar, "grid"},
         {rmScrollBars, nullptr, xcScrollbar, "scrollbar"},

@@ -204,6 +204,11 @@ bool TSkinScrollbar::BeforeMessage(ui::TMessage& m) {
         case WM_NCCALCSIZE:
             CallDefault(m);
             return false;
+        case WM_NCMOUSELEAVE:
+            // The system lights its bar's parts under the mouse and puts them out here.
+            CallDefault(m);
+            PaintSkin(nullptr);
+            return false;
         case WM_HSCROLL:
             ScrollMessage(m, bkHorizontal);
             return false;
@@ -403,6 +408,7 @@ void TSkinListView::Notification(ui::TComponent* component, bool removing) {
 UI_DEFINE_CLASS(TSkinScControl, TSkinControl::StaticClass())
 
 bool TSkinScControl::BeforeMessage(ui::TMessage& m) {
+    if (TakePaint(m)) return false;
     switch (m.Msg) {
         case WM_NCMOUSEMOVE:
             if (m.WParam == HTHSCROLL || m.WParam == HTVSCROLL) return false;
@@ -411,8 +417,10 @@ bool TSkinScControl::BeforeMessage(ui::TMessage& m) {
             CallDefault(m);
             PaintSkin(nullptr);
             return false;
-        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-            // The control tracks the mouse inside this message and draws itself last.
+        case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_LBUTTONUP: case WM_MOUSEMOVE: case WM_MOUSELEAVE:
+        case WM_SETFOCUS: case WM_KILLFOCUS: case WM_TIMER:
+            // The control draws itself, with no paint message, while it tracks the mouse, as
+            // the mouse comes and goes, on its timer and with its focus: the skin has the last word.
             CallDefault(m);
             PressedPart = ppNone;
             PaintSkin(nullptr);
