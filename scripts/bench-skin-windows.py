@@ -14,14 +14,33 @@ ROUNDS = 5
 START_LIMIT = 1.3
 
 
-def skinhost_figures():
+def skinhost_figures(mode="--bench"):
     exe = REPO / "build" / "tests" / "e2e" / "skinhost.exe"
     skin = REPO / "dist" / "skins" / "mxskin20.skn"
-    code, out, err = harness.run_to_exit(["wine", str(exe), "--bench", harness.winpath(skin)], 900)
+    code, out, err = harness.run_to_exit(["wine", str(exe), mode, harness.winpath(skin)], 900)
     text = out.decode("utf-8", "replace")
     if code != 0:
-        sys.exit(f"skinhost --bench failed ({code}): {text} {err.decode('utf-8', 'replace')}")
+        sys.exit(f"skinhost {mode} failed ({code}): {text} {err.decode('utf-8', 'replace')}")
     return dict(line.split() for line in text.splitlines() if len(line.split()) == 2)
+
+
+def print_counts(f):
+    print(f"  GetGuiResources GDI   before {f['guiresources_gdi_before']:>6}  after {f['guiresources_gdi_after']:>6}"
+          "  (not implemented under Wine: 0)")
+    print(f"  GetGuiResources USER  before {f['guiresources_user_before']:>6}  after {f['guiresources_user_after']:>6}")
+    print(f"  GDI handle table      before {f['gdi_table_before']:>6}  after {f['gdi_table_after']:>6}")
+    print(f"  windows of the thread before {f['windows_before']:>6}  after {f['windows_after']:>6}")
+
+
+def scroll_part():
+    f = skinhost_figures("--bench-scroll")
+    print(f"thumb of a scroll box of 200 seats dragged {f['drag_steps']} steps, end to end and back"
+          f" (positions {f['position_lowest']}..{f['position_highest']} of {f['position_last_possible']}):")
+    print_counts(f)
+    ours, native = float(f["drag_ms_per_position"]), float(f["native_ms_per_position"])
+    print(f"time per step: {float(f['drag_ms_per_step']):.2f} ms; per position scrolled {ours:.2f} ms"
+          f"  (the same {f['scroll_positions']} positions scrolled natively: {native:.2f} ms,"
+          f" ratio {ours / native:.2f})")
 
 
 def start_time(wine, probe, folder):
@@ -55,17 +74,14 @@ def main():
     probe = harness.Probe(REPO / "build" / "tests" / "e2e" / "winprobe.exe")
     f = skinhost_figures()
     print("500 skinned dialogs opened and closed, 200 skin switches off and on:")
-    print(f"  GetGuiResources GDI   before {f['guiresources_gdi_before']:>6}  after {f['guiresources_gdi_after']:>6}"
-          "  (not implemented under Wine: 0)")
-    print(f"  GetGuiResources USER  before {f['guiresources_user_before']:>6}  after {f['guiresources_user_after']:>6}")
-    print(f"  GDI handle table      before {f['gdi_table_before']:>6}  after {f['gdi_table_after']:>6}")
-    print(f"  windows of the thread before {f['windows_before']:>6}  after {f['windows_after']:>6}")
+    print_counts(f)
     skin_ms, native_ms = float(f["skin_window_ms"]), float(f["native_show_window_ms"])
     print(f"time to skin a window: {skin_ms:.2f} ms  (showing one natively: {native_ms:.2f} ms,"
           f" ratio {skin_ms / native_ms:.2f})")
     paint, native_paint = float(f["paint_frame_1000_ms"]), float(f["native_paint_frame_1000_ms"])
     print(f"frame painted 1,000 times: {paint:.1f} ms  (native frame: {native_paint:.1f} ms,"
           f" ratio {paint / native_paint:.2f})")
+    scroll_part()
     s = start_up(probe)
     ratio = s["skinned"] / s["plain"]
     print(f"console start-up, median of {ROUNDS}: with the skin {s['skinned']:.2f} s, without {s['plain']:.2f} s,"
