@@ -1,15 +1,18 @@
 #include <doctest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
 
+#include "skin/controls/header.h"
 #include "skin/controls/scrollbar.h"
 #include "skin/skindata.h"
 #include "skin/skindraw.h"
 #include "skin/skinform.h"
 #include "ui/forms.h"
+#include "ui/listview.h"
 #include "ui/memo.h"
 #include "ui/scrollbar.h"
 
@@ -296,4 +299,44 @@ TEST_CASE("scroll bars: the current release holds the capture while dragging") {
     CHECK(seen == memo.memo->Handle());
     CHECK(GetCapture() == nullptr);
     DrainPosted();
+}
+
+TEST_CASE("scroll bars: a raw window's skinner is listed and freed by the skinned window") {
+    TSkinData data(nullptr);
+    TWinSkinForm frame(nullptr);
+    frame.SkinData = &data;
+    const HWND window =
+        CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VSCROLL | ES_MULTILINE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                        nullptr);
+    auto* skinner = new TSkinScrollbar(&frame);
+    skinner->AttachHandle(window, &data, &frame, &frame.ControlCanvas);
+    REQUIRE(frame.Controls.size() == 1);
+    CHECK(frame.Controls.front() == skinner);
+    CHECK_FALSE(skinner->OwnsNcButtons);
+    frame.FreeSkinControls();
+    CHECK(frame.Controls.empty());
+    DestroyWindow(window);
+}
+
+TEST_CASE("scroll bars: a list view's header is skinned, and forgotten when it goes") {
+    TSkinData data(nullptr);
+    ui::TForm form(nullptr);
+    TWinSkinForm frame(nullptr);
+    frame.Handle = form.Handle();
+    frame.SkinData = &data;
+    auto* view = new ui::TListView(&form);
+    view->SetParent(&form);
+    view->ColumnsAdd({"name", 80});
+    auto* skinner = new TSkinListView(view);
+    skinner->AttachScrollControl(view, &data, false, &frame, &frame.ControlCanvas);
+    const HWND header = reinterpret_cast<HWND>(SendMessageA(view->Handle(), LVM_GETHEADER, 0, 0));
+    REQUIRE(header);
+    REQUIRE(skinner->Header);
+    CHECK(skinner->Header->Handle == header);
+    CHECK(frame.Controls.size() == 2);
+    DestroyWindow(header);
+    frame.PurgeDeadControls();
+    CHECK(skinner->Header == nullptr);
+    skinner->PaintSkin(nullptr);
+    frame.FreeSkinControls();
 }
