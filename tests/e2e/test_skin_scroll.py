@@ -198,9 +198,9 @@ def test_log_box_shows_a_skinned_bar_once_it_overflows_and_scrolls_by_it(wine, p
     assert wait_pixel(screenshot, "skin-scroll-log-scrolled", *bar.up(), ARROWS[8]) == ARROWS[8]
 
 
-def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
-        program_dir, repo, probe, wine, classroom, tmp_path, sandbox, scroll_skin, screenshot):
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(scroll_skin.read_bytes())
+def updater_downloading(program_dir, repo, probe, wine, classroom, tmp_path, sandbox, skin):
+    """The updater with 20 newer files listed, 19 fetched and the last one held by its server."""
+    (program_dir / "skins" / "mxskin20.skn").write_bytes(skin.read_bytes())
     world = UpdaterWorld(program_dir, repo, probe, wine, classroom, tmp_path)
     server = world.server(sandbox.student_ips[0], holding=True)
     world.update_ini([f"主服务器={server.base}"])
@@ -219,6 +219,13 @@ def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
     world.wizard()
     probe.click(world.control("TButton", "[&N]下一步"))
     wait_for(lambda: world.row_states() == [1] * 19 + [0], 20, what="the rows fetched up to the held one")
+    return world, server, names[-1]
+
+
+def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
+        program_dir, repo, probe, wine, classroom, tmp_path, sandbox, scroll_skin, screenshot):
+    world, server, held = updater_downloading(program_dir, repo, probe, wine, classroom, tmp_path, sandbox,
+                                              scroll_skin)
     view = world.control("TListView")
     bar = Bar(view)
     assert wait_pixel(screenshot, "skin-scroll-updater", *bar.down(), ARROWS[12]) == ARROWS[12]
@@ -233,8 +240,19 @@ def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
     mouse("mousemove", *bar.down())
     mouse("click", 1)
     away()
-    wait_for(lambda: probe.send(view, LVM_GETTOPINDEX) > 0, 5, what="the list to scroll (LVM_GETTOPINDEX)")
-    server.release(names[-1])
+    wait_for(lambda: probe.send(view, LVM_GETTOPINDEX) > 0, 5, what="the list to scroll")
+    server.release(held)
+    assert world.proc.wait(30) == 0
+
+
+def test_default_skin_updater_while_it_downloads(program_dir, repo, probe, wine, classroom, tmp_path, sandbox,
+                                                 dist, screenshot):
+    world, server, held = updater_downloading(program_dir, repo, probe, wine, classroom, tmp_path, sandbox,
+                                              dist / "skins" / "mxskin20.skn")
+    away()
+    wait_for(lambda: world.control("TListView"), 5, what="the list")
+    screenshot("skin-scroll-default-updater")
+    server.release(held)
     assert world.proc.wait(30) == 0
 
 
