@@ -64,14 +64,7 @@ void TSkinTab31::PrepareTabSetImage() {
 
 // The tab set still paints itself after the skin; the skin paints once more after it.
 bool TSkinTab31::BeforeMessage(ui::TMessage& m) {
-    switch (m.Msg) {
-        case WM_PAINT:
-            PaintControlMessage(*this, m);
-            return true;
-        case WM_ERASEBKGND:
-            m.Result = 1;
-            return false;
-    }
+    if (TakePaint(m)) return m.Msg == WM_PAINT;
     return TSkinControl::BeforeMessage(m);
 }
 

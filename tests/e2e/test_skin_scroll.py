@@ -77,6 +77,13 @@ def scroll_program(program_dir, scroll_skin):
     return program_dir
 
 
+def click_at(x, y):
+    """A left click at a point of the screen; the mouse leaves afterwards."""
+    mouse("mousemove", x, y)
+    mouse("click", 1)
+    away()
+
+
 class Bar:
     """The vertical bar in the non-client area of a window: where its parts lie on the screen."""
 
@@ -144,9 +151,7 @@ def test_seat_grid_scrolls_by_the_skinned_bar(wine, probe, scroll_program, scree
     # A click in the track below the thumb: a page.
     png = screenshot("skin-scroll-before-page")
     first, last = thumb_span(png, bar, [VTHUMB[0]])
-    mouse("mousemove", bar.x, last + 10)
-    mouse("click", 1)
-    away()
+    click_at(bar.x, last + 10)
     wait_for(lambda: after_line - seats_top(probe, console) > 200, 5, what="the seats to move a page")
     png = screenshot("skin-scroll-after-page")
     paged_first, _ = thumb_span(png, bar, [VTHUMB[0]])
@@ -184,9 +189,7 @@ def test_log_box_shows_a_skinned_bar_once_it_overflows_and_scrolls_by_it(wine, p
     bar = Bar(memo)
     assert wait_pixel(screenshot, "skin-scroll-log", *bar.down(), ARROWS[12]) == ARROWS[12]
     top_line = probe.send(memo, EM_GETFIRSTVISIBLELINE)
-    mouse("mousemove", *bar.up())
-    mouse("click", 1)
-    away()
+    click_at(*bar.up())
     if top_line > 0:
         wait_for(lambda: probe.send(memo, EM_GETFIRSTVISIBLELINE) < top_line, 5, what="the log to scroll up")
     mouse("mousemove", *bar.down())
@@ -237,9 +240,7 @@ def test_updater_list_header_and_bars_are_skinned_while_it_downloads(
     assert pixel(png, right - 3, (top + bottom) // 2) == HEADER[0], "the space after the last column"
 
     # The list scrolls by the skinned arrow while the download is held.
-    mouse("mousemove", *bar.down())
-    mouse("click", 1)
-    away()
+    click_at(*bar.down())
     wait_for(lambda: probe.send(view, LVM_GETTOPINDEX) > 0, 5, what="the list to scroll")
     server.release(held)
     assert world.proc.wait(30) == 0
@@ -261,8 +262,6 @@ def test_default_skin_console_with_200_seats(wine, probe, program_dir, screensho
     box = child(probe, console.proc, "教师端", "TScrollBox")
     bar = Bar(box)
     start = seats_top(probe, console)
-    mouse("mousemove", *bar.down())
-    mouse("click", 1)
-    away()
+    click_at(*bar.down())
     wait_for(lambda: seats_top(probe, console) < start, 5, what="the seats to move")
     screenshot("skin-scroll-default-console")

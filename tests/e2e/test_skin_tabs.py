@@ -6,7 +6,7 @@ import pytest
 from lib.harness import pixel, wait_for, winpath
 from test_skin_controls import COMBO_BUTTON, away, controls_skin, mouse, wait_pixel  # noqa: F401 (fixture)
 from test_skin_windows import flat_skin  # noqa: F401 (fixture)
-from test_skin_scroll import ARROW, ARROWS, HEADER, HTHUMB, TAB_BORDER, TABS, Bar, scroll_skin  # noqa: F401
+from test_skin_scroll import ARROW, ARROWS, HEADER, HTHUMB, TAB_BORDER, TABS, Bar, click_at, scroll_skin  # noqa: F401
 
 TITLE = "控件测试"
 TCM_GETCURSEL = 0x130B
@@ -50,9 +50,7 @@ def test_tab_control_and_page_control_show_the_skin_and_follow_mouse_and_keys(fo
     assert pixel(png, *second_tab) == TABS[0], "a tab not chosen, frame 1"
     assert pixel(png, left + 1, bottom - 2) == TAB_BORDER, "the page border"
 
-    mouse("mousemove", *second_tab)
-    mouse("click", 1)
-    away()
+    click_at(*second_tab)
     wait_for(lambda: probe.send(tabs, TCM_GETCURSEL) == 1, 5, what="the second tab chosen")
     assert wait_pixel(screenshot, "skin-tabs-second", *second_tab, TABS[1]) == TABS[1]
     assert pixel(screenshot("skin-tabs-second"), *first) == TABS[0]
@@ -62,9 +60,7 @@ def test_tab_control_and_page_control_show_the_skin_and_follow_mouse_and_keys(fo
     pages = control(probe, form, "TPageControl")
     left, top, right, bottom = pages["rect"]
     assert pixel(screenshot("skin-pages"), left + 8, top + 6) == TABS[1]
-    mouse("mousemove", left + 70, top + 6)
-    mouse("click", 1)
-    away()
+    click_at(left + 70, top + 6)
     wait_for(lambda: probe.send(pages, TCM_GETCURSEL) == 1, 5, what="the second page chosen")
     assert wait_pixel(screenshot, "skin-pages-second", left + 70, top + 6, TABS[1]) == TABS[1]
 
@@ -83,9 +79,7 @@ def test_tab_set_and_header_show_the_skin(form, probe, screenshot):
     # The second tab by mouse: the skin moves the chosen frame.
     tabs = [x for x in range(left + 5, right - 30) if pixel(png, x, top + 10) == TABS[0]]
     assert tabs, "tabs not chosen, frame 1"
-    mouse("mousemove", tabs[0] + 3, top + 10)
-    mouse("click", 1)
-    away()
+    click_at(tabs[0] + 3, top + 10)
     assert wait_pixel(screenshot, "skin-tabset-second", tabs[0] + 3, top + 10, TABS[1]) == TABS[1]
     assert pixel(screenshot("skin-tabset-second"), left + 8, top + 10) == TABS[0]
 
@@ -94,9 +88,7 @@ def test_list_box_memo_combo_box_and_scroll_bar_control_show_the_skin_and_work(f
     listbox = control(probe, form, "TListBox")
     bar = Bar(listbox)
     assert wait_pixel(screenshot, "skin-list", *bar.down(), ARROWS[12]) == ARROWS[12], "the list's bar"
-    mouse("mousemove", *bar.down())
-    mouse("click", 1)
-    away()
+    click_at(*bar.down())
     wait_for(lambda: probe.send(listbox, LB_GETTOPINDEX) > 0, 5, what="the list to scroll by the arrow")
     left, top, _, _ = listbox["rect"]
     mouse("mousemove", left + 20, top + 8)
@@ -108,9 +100,7 @@ def test_list_box_memo_combo_box_and_scroll_bar_control_show_the_skin_and_work(f
     memo = control(probe, form, "TMemo")
     bar = Bar(memo)
     assert wait_pixel(screenshot, "skin-memo", *bar.up(), ARROWS[8]) == ARROWS[8], "the memo's bar"
-    mouse("mousemove", *bar.down())
-    mouse("click", 1)
-    away()
+    click_at(*bar.down())
     wait_for(lambda: probe.send(memo, EM_GETFIRSTVISIBLELINE) > 0, 5, what="the memo to scroll by the arrow")
 
     combo = control(probe, form, "TComboBox")
@@ -130,9 +120,7 @@ def test_list_box_memo_combo_box_and_scroll_bar_control_show_the_skin_and_work(f
     assert pixel(png, right - ARROW // 2 - 1, y) == ARROWS[4], "the right arrow, frame 5"
     assert any(pixel(png, x, y) == HTHUMB[0] for x in range(left + ARROW, right - ARROW)), "the thumb"
     before = probe.send(scroll, SBM_GETPOS)
-    mouse("mousemove", right - ARROW // 2 - 1, y)
-    mouse("click", 1)
-    away()
+    click_at(right - ARROW // 2 - 1, y)
     wait_for(lambda: probe.send(scroll, SBM_GETPOS) > before, 5, what="the bar to step right")
     assert wait_pixel(screenshot, "skin-scrollbar-control-after", left + ARROW // 2, y, ARROWS[0]) == ARROWS[0]
 

@@ -266,39 +266,25 @@ TEST_CASE("scroll bars: the thumb drag loop") {
     }
 }
 
-TEST_CASE("scroll bars: the earlier release drags without the capture") {
-    ScrolledMemo memo(TSkinRelease::Earlier);
-    HWND seen = reinterpret_cast<HWND>(1);
-    PostMessageA(memo.memo->Handle(), WM_APP + 3, 0, 0);
-    memo.memo->HookWindowProc(&memo.form, [&seen](ui::TMessage& m, const ui::TWndMethod& next) {
-        if (m.Msg == WM_APP + 3) {
-            seen = GetCapture();
-            PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONUP, 0, 0);
-        }
-        next(m);
-    });
-    memo.skinner->TrackThumb(bkVertical, WM_VSCROLL);
-    memo.memo->UnhookWindowProc(&memo.form);
-    CHECK(seen == nullptr);
-    DrainPosted();
-}
-
-TEST_CASE("scroll bars: the current release holds the capture while dragging") {
-    ScrolledMemo memo;
-    HWND seen = nullptr;
-    PostMessageA(memo.memo->Handle(), WM_APP + 3, 0, 0);
-    memo.memo->HookWindowProc(&memo.form, [&seen](ui::TMessage& m, const ui::TWndMethod& next) {
-        if (m.Msg == WM_APP + 3) {
-            seen = GetCapture();
-            PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONUP, 0, 0);
-        }
-        next(m);
-    });
-    memo.skinner->TrackThumb(bkVertical, WM_VSCROLL);
-    memo.memo->UnhookWindowProc(&memo.form);
-    CHECK(seen == memo.memo->Handle());
-    CHECK(GetCapture() == nullptr);
-    DrainPosted();
+TEST_CASE("scroll bars: the current release holds the capture while dragging, the earlier one does not") {
+    for (TSkinRelease release : {TSkinRelease::Current, TSkinRelease::Earlier}) {
+        CAPTURE(int(release));
+        ScrolledMemo memo(release);
+        HWND seen = reinterpret_cast<HWND>(1);
+        PostMessageA(memo.memo->Handle(), WM_APP + 3, 0, 0);
+        memo.memo->HookWindowProc(&memo.form, [&seen](ui::TMessage& m, const ui::TWndMethod& next) {
+            if (m.Msg == WM_APP + 3) {
+                seen = GetCapture();
+                PostThreadMessageA(GetCurrentThreadId(), WM_LBUTTONUP, 0, 0);
+            }
+            next(m);
+        });
+        memo.skinner->TrackThumb(bkVertical, WM_VSCROLL);
+        memo.memo->UnhookWindowProc(&memo.form);
+        CHECK(seen == (release == TSkinRelease::Current ? memo.memo->Handle() : nullptr));
+        CHECK(GetCapture() == nullptr);
+        DrainPosted();
+    }
 }
 
 TEST_CASE("scroll bars: a raw window's skinner is listed and freed by the skinned window") {
