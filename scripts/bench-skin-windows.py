@@ -14,8 +14,7 @@ ROUNDS = 5
 START_LIMIT = 1.3
 
 
-def skinhost_figures(mode="--bench"):
-    exe = REPO / "build" / "tests" / "e2e" / "skinhost.exe"
+def skinhost_figures(mode="--bench", exe=REPO / "build" / "tests" / "e2e" / "skinhost.exe"):
     skin = REPO / "dist" / "skins" / "mxskin20.skn"
     code, out, err = harness.run_to_exit(["wine", str(exe), mode, harness.winpath(skin)], 900)
     text = out.decode("utf-8", "replace")
@@ -41,6 +40,17 @@ def scroll_part():
     print(f"time per step: {float(f['drag_ms_per_step']):.2f} ms; per position scrolled {ours:.2f} ms"
           f"  (the same {f['scroll_positions']} positions scrolled natively: {native:.2f} ms,"
           f" ratio {ours / native:.2f})")
+
+
+def dialog_figures():
+    """The console's dialogs write their files beside the program: it runs from a folder of its own."""
+    work = Path(tempfile.mkdtemp(prefix="bench-skin-dialogs."))
+    try:
+        exe = work / "skinhost.exe"
+        shutil.copy(REPO / "build" / "tests" / "e2e" / "skinhost.exe", exe)
+        return skinhost_figures("--bench-dialogs", exe)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def start_time(wine, probe, folder):
@@ -81,6 +91,10 @@ def main():
     paint, native_paint = float(f["paint_frame_1000_ms"]), float(f["native_paint_frame_1000_ms"])
     print(f"frame painted 1,000 times: {paint:.1f} ms  (native frame: {native_paint:.1f} ms,"
           f" ratio {paint / native_paint:.2f})")
+    d = dialog_figures()
+    print("settings dialog and file-send window, each opened skinned and closed 300 times:")
+    print(f"  GDI handle table      before {d['dialogs_gdi_table_before']:>6}  after {d['dialogs_gdi_table_after']:>6}")
+    print(f"  windows of the thread before {d['dialogs_windows_before']:>6}  after {d['dialogs_windows_after']:>6}")
     scroll_part()
     s = start_up(probe)
     ratio = s["skinned"] / s["plain"]

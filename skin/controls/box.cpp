@@ -1,23 +1,12 @@
 #include "box.h"
 
-#include "skin/skindata.h"
-#include "skin/skinform.h"
-
 namespace skin {
 
 UI_DEFINE_CLASS(TSkinBox, TSkinControl::StaticClass())
 
+// The box only takes the face colour: no hook, and neither Attached nor AttachState changes.
 void TSkinBox::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
-    Recolor = recolor;
-    SkinData = skinData;
-    Canvas = canvas;
-    Control = dynamic_cast<ui::TWinControl*>(Owner());
-    Handle = Control->Handle();
-    Form = form;
-    form->AddSkinControl(this);
-    if (!Recolor) return;
-    SavedColor = Control->Color();
-    Control->SetColor(SkinData->Colours.ButtonFace);
+    TakeControl(form, skinData, recolor, canvas);
 }
 
 void TSkinBox::RestoreColor() {

@@ -46,10 +46,15 @@ void AttachSpeedButton(TWinSkinForm& form, ui::TComponent& component) {
     (new TSkinSpeedButton(&component))->AttachGraphicControl(&form, form.SkinData, &form.ControlCanvas);
 }
 
-void AttachEdit(TWinSkinForm& form, ui::TComponent& component) {
-    auto& control = dynamic_cast<ui::TWinControl&>(component);
-    (new TSkinEdit(&component))->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
+// The kinds attached by window need a window: a Skin3rd line may name a class without one,
+// which then stays native.
+template <class T>
+void AttachWindow(TWinSkinForm& form, ui::TComponent& component, ui::TComponent* owner) {
+    if (auto* control = dynamic_cast<ui::TWinControl*>(&component))
+        (new T(owner))->AttachHandle(control->Handle(), form.SkinData, &form, &form.ControlCanvas);
 }
+
+void AttachEdit(TWinSkinForm& form, ui::TComponent& component) { AttachWindow<TSkinEdit>(form, component, &component); }
 
 // The status bar's own grip would lie under the skin's.
 void AttachStatusBar(TWinSkinForm& form, ui::TComponent& component) {
@@ -70,21 +75,18 @@ void AttachButtonGroup(TWinSkinForm& form, ui::TComponent& component) {
 // skinned window, a tab control's to the control.
 template <bool OwnedByWindow>
 void AttachTab(TWinSkinForm& form, ui::TComponent& component) {
-    auto& control = dynamic_cast<ui::TWinControl&>(component);
-    auto* tab = new TSkinTab(OwnedByWindow ? static_cast<ui::TComponent*>(&form) : &component);
-    tab->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
+    AttachWindow<TSkinTab>(form, component, OwnedByWindow ? static_cast<ui::TComponent*>(&form) : &component);
 }
 
 // A header of ours looks like the header of a list view, which the list view's skinner dresses.
 void AttachHeader(TWinSkinForm& form, ui::TComponent& component) {
-    auto& control = dynamic_cast<ui::TWinControl&>(component);
-    (new TSkinHeaderCtrl(&component))->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
+    AttachWindow<TSkinHeaderCtrl>(form, component, &component);
 }
 
 template <class T, bool OwnsNcButtons>
 void AttachScroll(TWinSkinForm& form, ui::TComponent& component) {
-    auto& control = dynamic_cast<ui::TWinControl&>(component);
-    (new T(&component))->AttachScrollControl(&control, form.SkinData, OwnsNcButtons, &form, &form.ControlCanvas);
+    if (auto* control = dynamic_cast<ui::TWinControl*>(&component))
+        (new T(&component))->AttachScrollControl(control, form.SkinData, OwnsNcButtons, &form, &form.ControlCanvas);
 }
 
 // A grid's fixed cells take the skin's face colour.
@@ -278,20 +280,37 @@ TDispatchChoice ChooseComponentKind(const TSkinData& skinData, const ui::TCompon
     return {};
 }
 
-const char* RawChildKind(const std::string& lowerClass, DWORD style) {
-    if (lowerClass == "button") {
-        switch (style & BS_TYPEMASK) {
-            case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: return "button";
-            case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return "checkbox";
-            case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return "radiobutton";
-            default: return nullptr;
-        }
+namespace {
+
+// Buttons go by their type: owner-drawn, user and group buttons, and types of later
+// platforms, stay native.
+const char* RawButtonKind(DWORD style) {
+    switch (style & BS_TYPEMASK) {
+        case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: return "button";
+        case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return "checkbox";
+        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return "radiobutton";
+        default: return nullptr;
     }
-    if (lowerClass == "combobox") return (style & 3) == CBS_SIMPLE ? nullptr : "combobox";
-    if (lowerClass == "comboboxex32") return "comboboxex";
-    if (lowerClass == "scrollbar") return "sizer";
-    if (lowerClass == "edit") return "edit";
-    if (lowerClass == "systabcontrol32") return style & TCS_OWNERDRAWFIXED ? nullptr : "tab";
+}
+
+}  // namespace
+
+const std::vector<TRawRule>& RawRules() {
+    static const std::vector<TRawRule> rules{
+        {"button", RawButtonKind},
+        {"combobox", [](DWORD style) -> const char* { return (style & 3) == CBS_SIMPLE ? nullptr : "combobox"; }},
+        {"comboboxex32", [](DWORD) -> const char* { return "comboboxex"; }},
+        {"scrollbar", [](DWORD) -> const char* { return "sizer"; }},
+        {"edit", [](DWORD) -> const char* { return "edit"; }},
+        {"systabcontrol32",
+         [](DWORD style) -> const char* { return style & TCS_OWNERDRAWFIXED ? nullptr : "tab"; }},
+    };
+    return rules;
+}
+
+const char* RawChildKind(const std::string& lowerClass, DWORD style) {
+    for (const TRawRule& rule : RawRules())
+        if (lowerClass == rule.ClassName) return rule.KindOf(style);
     return nullptr;
 }
 
@@ -333,6 +352,14 @@ bool IsControlHandled(const TWinSkinForm& form, ui::TComponent& component) {
                name == "TppPrintPreview" || name == "TdxfmStdPreview";
     }
     return false;
+}
+
+void SetEnumPropByName(ui::TComponent& component, const std::string& name, const std::string& value) {
+    try {
+        component.SetPropText(name, value);
+    } catch (const ui::Exception&) {
+        // A property of another kind refuses the name: nothing changes.
+    }
 }
 
 void SkinComponentsOf(TWinSkinForm& form, ui::TWinControl& container) {
@@ -384,7 +411,7 @@ void SkinComponent(TWinSkinForm& form, ui::TComponent& component, ui::TWinContro
     if (SkinByProgram(form, component, container)) return;
     const TDispatchChoice choice = ChooseComponentKind(*form.SkinData, component);
     if (!choice.Kind) return;
-    if (choice.SetTrue) component.SetPropText(choice.SetTrue, "True");
+    if (choice.SetTrue) SetEnumPropByName(component, choice.SetTrue, "True");
     if (const TSkinKind* kind = FindKind(choice.Kind)) kind->Skin(form, component);
     if (auto* inner = dynamic_cast<ui::TWinControl*>(&component); inner && choice.WalkChildren)
         SkinComponentsOf(form, *inner);

@@ -74,8 +74,13 @@ std::string Skin3rdKindOf(const ui::TStringList& lines, const std::string& class
 // The rules from the fixed names on; the component's own tests (tag, handled, the program's
 // event) come before.
 TDispatchChoice ChooseComponentKind(const TSkinData& skinData, const ui::TComponent& component);
-// The kind of a raw child window by its class (lower case) and style; null for none. Buttons
-// go by their type (BS_TYPEMASK): owner-drawn, user and group buttons stay native.
+// A raw child window's class (lower case) and the kind its style gives (null: none).
+struct TRawRule {
+    const char* ClassName;
+    const char* (*KindOf)(DWORD style);
+};
+const std::vector<TRawRule>& RawRules();
+// The kind of a raw child window by its class and style; null for none.
 const char* RawChildKind(const std::string& lowerClass, DWORD style);
 
 // How a raw child of a kind is skinned: the subclasser, owned by the window, and whether it
@@ -87,6 +92,9 @@ struct TRawKind {
 };
 const std::vector<TRawKind>& RawKinds();
 
+// Sets an enumerated published property (Boolean included) by the name of its value; a
+// missing property, or one of another kind, is left alone.
+void SetEnumPropByName(ui::TComponent& component, const std::string& name, const std::string& value);
 bool IsControlHandled(const TWinSkinForm& form, ui::TComponent& component);
 TSkinControl* FindSkinControlByHandle(const TWinSkinForm& form, HWND window);
 

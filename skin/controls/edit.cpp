@@ -62,22 +62,7 @@ void TSkinEdit::DrawSkin(HDC dc, const RECT& r) {
 }
 
 void TSkinEdit::PrintEditFrame(HDC dc) {
-    RECT r;
-    if (!GetWindowRect(Handle, &r)) return;
-    WindowRect = r;
-    OffsetRect(&r, -r.left, -r.top);
-    try {
-        if (dc) {
-            DrawPrintFrame(dc, r);
-            return;
-        }
-        HDC window = GetWindowDC(Handle);
-        if (!window) return;
-        DrawPrintFrame(window, r);
-        ReleaseDC(Handle, window);
-    } catch (const std::exception&) {
-        // Printing goes on without the frame.
-    }
+    PaintWindow(dc, [this](HDC target, const RECT& r) { DrawPrintFrame(target, r); });
 }
 
 // The inner line takes the brush the printing DC holds.

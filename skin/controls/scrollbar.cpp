@@ -183,7 +183,7 @@ void TSkinScrollbar::AttachScrollControl(ui::TWinControl*, TSkinData* skinData, 
                                          TWinSkinForm* form, ui::TCanvas* canvas) {
     if (Attached) return;
     AttachControl(form, skinData, false, canvas);
-    InitScrollState(ownsNcButtons);
+    if (Attached) InitScrollState(ownsNcButtons);
 }
 
 // A raw window is listed in its skinned window like every subclasser, which frees it.

@@ -80,21 +80,28 @@ void TSkinControl::UnhookControl() {
     hooked_ = nullptr;
 }
 
-void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
-    if (Attached) return;
+// A subclasser made for a control without a window (a Skin3rd line may name any class) serves
+// nothing and leaves it native.
+bool TSkinControl::TakeControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
+    Control = dynamic_cast<ui::TWinControl*>(Owner());
+    if (!Control) return false;
     Recolor = recolor;
     SkinData = skinData;
     Canvas = canvas;
-    Control = dynamic_cast<ui::TWinControl*>(Owner());
     Handle = Control->Handle();
-    HookControl(Control);
     Register(form);
-    ReadWindowState();
-    Text = ReadWindowText();
     if (Recolor) {
         SavedColor = Control->Color();
         Control->SetColor(SkinData->Colours.ButtonFace);
     }
+    return true;
+}
+
+void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas) {
+    if (Attached || !TakeControl(form, skinData, recolor, canvas)) return;
+    HookControl(Control);
+    ReadWindowState();
+    Text = ReadWindowText();
     Control->Invalidate();
     Attached = true;
     AttachState = asAttached;
@@ -161,17 +168,21 @@ void TSkinControl::AfterMessage(ui::TMessage& m) {
 }
 
 void TSkinControl::PaintSkin(HDC dc) {
+    PaintWindow(dc, [this](HDC target, const RECT& r) { DrawSkin(target, r); });
+}
+
+void TSkinControl::PaintWindow(HDC dc, const std::function<void(HDC, const RECT&)>& paint) {
     RECT r;
     if (!GetWindowRect(Handle, &r)) return;
     WindowRect = r;
     OffsetRect(&r, -r.left, -r.top);
     try {
         if (dc) {
-            DrawSkin(dc, r);
+            paint(dc, r);
             return;
         }
         WindowDC window(Handle);
-        if (window.Handle()) DrawSkin(window.Handle(), r);
+        if (window.Handle()) paint(window.Handle(), r);
     } catch (const std::exception&) {
         // A control that cannot be painted now keeps its looks; the next paint tries again.
     }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "ui/classes.h"
@@ -75,6 +76,12 @@ public:
     TWinSkinForm* Form = nullptr;
 
 protected:
+    // Takes the control this subclasser is owned by into the window's list, recoloured when
+    // asked; false when the owner is no windowed control.
+    bool TakeControl(TWinSkinForm* form, TSkinData* skinData, bool recolor, ui::TCanvas* canvas);
+    // Runs paint on dc, or on the window DC when dc is null, with the window at the origin;
+    // a paint that fails leaves the control as it was.
+    void PaintWindow(HDC dc, const std::function<void(HDC, const RECT&)>& paint);
     // For a control painted wholly by the skin: WM_PAINT through DrawSkin, and no erasing.
     // True when the message was one of them and is finished.
     bool TakePaint(ui::TMessage& m);

@@ -5,7 +5,6 @@
 #include "skin/skindraw.h"
 #include "skin/skinform.h"
 #include "ui/buttons.h"
-#include "ui/sysutils.h"
 
 namespace skin {
 
@@ -17,12 +16,11 @@ int SpeedButtonState(bool pushed, bool hot, bool enabled, bool down) {
 
 UI_DEFINE_CLASS(TSkinSpeedButton, TSkinBitButton::StaticClass())
 
-TSkinSpeedButton::~TSkinSpeedButton() { UnhookControl(); }
-
 void TSkinSpeedButton::AttachGraphicControl(TWinSkinForm* form, TSkinData* skinData, ui::TCanvas* canvas) {
     SkinData = skinData;
     Canvas = canvas;
     GraphicControl = dynamic_cast<ui::TControl*>(Owner());
+    if (!GraphicControl) return;
     Form = form;
     HookControl(GraphicControl);
     form->AddSkinControl(this);
@@ -97,18 +95,11 @@ void TSkinSpeedButton::PaintSkin(HDC) {
     ReleaseDC(window, dc);
 }
 
-int TSkinSpeedButton::IntProp(const char* name, int fallback) const {
-    const auto text = GraphicControl->GetPropText(name);
-    const auto value = text ? ui::TryStrToInt(*text) : std::nullopt;
-    return value.value_or(fallback);
-}
-
 void TSkinSpeedButton::DrawSpeedButton(ui::TCanvas& canvas, const RECT& r) {
     TDataSkinButton& buttons = SkinData->Buttons;
     auto* button = dynamic_cast<ui::TSpeedButton*>(GraphicControl);
     if (buttons.Image.Empty() || !button) return;
-    const auto down = button->GetPropText("Down");
-    const int state = SpeedButtonState(Pushed(), Hot(), button->Enabled(), down && ui::SameText(*down, "True"));
+    const int state = SpeedButtonState(Pushed(), Hot(), button->Enabled(), button->Down());
     const int w = r.right - r.left, h = r.bottom - r.top;
     ui::TBitmap& shared = SharedPaintBitmap();
     shared.SetSize(std::max(w, shared.Width()), std::max(h, shared.Height()));
@@ -119,8 +110,8 @@ void TSkinSpeedButton::DrawSpeedButton(ui::TCanvas& canvas, const RECT& r) {
         DrawCaption(*this, face, {0, 0, w, h}, button->Caption(), button->Enabled(), DT_CENTER);
     } else {
         DrawGlyphFace(face, {w, h}, state,
-                      {button->Glyph(), IntProp("NumGlyphs", 1), button->Layout(), IntProp("Margin", -1),
-                       IntProp("Spacing", 4), button->Caption(), button->Enabled(), true});
+                      {button->Glyph(), button->NumGlyphs(), button->Layout(), button->Margin(), button->Spacing(),
+                       button->Caption(), button->Enabled(), true});
     }
     BitBlt(canvas.Handle(), r.left, r.top, w, h, face.Handle(), 0, 0, SRCCOPY);
 }

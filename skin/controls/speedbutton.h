@@ -16,15 +16,11 @@ class TSkinSpeedButton : public TSkinBitButton {
     UI_CLASS()
 public:
     using TSkinBitButton::TSkinBitButton;
-    ~TSkinSpeedButton() override;
     void AttachGraphicControl(TWinSkinForm* form, TSkinData* skinData, ui::TCanvas* canvas);
     bool BeforeMessage(ui::TMessage& m) override;
     void AfterMessage(ui::TMessage& m) override;
     void PaintSkin(HDC dc) override;
     void DrawSpeedButton(ui::TCanvas& canvas, const RECT& r);
-
-private:
-    int IntProp(const char* name, int fallback) const;
 };
 
 }  // namespace skin

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "skin/skindata.h"
+#include "skinsetup.h"
 #include "ui/bitbtn.h"
 #include "ui/builder.h"
 #include "ui/buttons.h"
@@ -43,12 +44,7 @@ public:
         auto* bitBtn = ui::Make<ui::TBitBtn>(this, this, "BitBtn", 16, 100, 100, 28);
         bitBtn->SetCaption("Glyph");
         ui::Make<ui::TSpeedButton>(this, this, "SpeedButton", 16, 140, 100, 28)->SetCaption("Speed");
-        sd1 = new skin::TSkinData(this);
-        sd1->BeginLoading();
-        sd1->ReadSkinStream({0, 0, 0, 0});
-        sd1->Loaded();
-        sd1->SetSkinFile(skinFile);
-        sd1->SetActive(true);
+        sd1 = MakeActiveSkin(this, skinFile);
     }
     skin::TSkinData* sd1;
 };

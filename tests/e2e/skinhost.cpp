@@ -6,6 +6,10 @@
 //   skinhost --bench-scroll SKIN  drags the skinned thumb of a scroll box of 200 seats for
 //                            2,000 steps from end to end and back, printing the time per step
 //                            beside the same positions scrolled natively, and object counts
+//   skinhost --bench-dialogs SKIN
+//                            opens and closes the console's settings dialog and file-send
+//                            window, skinned with their controls, 300 times each, printing
+//                            object counts
 #include <windows.h>
 #include <winternl.h>
 
@@ -17,7 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "console/filesendwindow.h"
+#include "console/setting.h"
 #include "skin/skindata.h"
+#include "skinsetup.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
 #include "ui/builder.h"
@@ -48,12 +55,7 @@ public:
         off->SetCaption("Off");
         auto* on = ui::Make<ui::TButton>(this, this, "OnButton", 180, 150, 100, 30);
         on->SetCaption("On");
-        sd1 = new skin::TSkinData(this);
-        sd1->BeginLoading();
-        sd1->ReadSkinStream({0, 0, 0, 0});
-        sd1->Loaded();
-        sd1->SetSkinFile(skinFile);
-        sd1->SetActive(true);
+        sd1 = MakeActiveSkin(this, skinFile);
         off->OnClick = [this](ui::TObject*) { sd1->SetActive(false); };
         on->OnClick = [this](ui::TObject*) { sd1->SetActive(true); };
     }
@@ -186,7 +188,6 @@ int Bench(THostForm& host) {
     return 0;
 }
 
-
 // A scroll box of 200 seats, twelve to a row, 55 pixels apart, as the console lays them out.
 ui::TScrollBox* MakeSeatGrid(ui::TForm& form) {
     form.SetCaption("ScrollBench");
@@ -302,22 +303,57 @@ int BenchScroll(THostForm& host) {
     return 0;
 }
 
+// Each time a new dialog, shown, skinned with its controls, and freed.
+template <class TDialog>
+bool OpenAndClose(int times) {
+    for (int i = 0; i < times; ++i) {
+        std::unique_ptr<TDialog> dialog(new TDialog(ui::Application));
+        dialog->Show();
+        if (!PumpUntil([&] { return Skinned(dialog->Handle()); })) return false;
+        dialog.reset();
+        Pump();
+    }
+    return true;
+}
+
+// One round of each comes first: what the engine makes once for the program and keeps (the
+// shared paint bitmap at its largest, fonts) is counted before the 300 rounds.
+int BenchDialogs(THostForm& host) {
+    host.Show();
+    if (!PumpUntil([&] { return Skinned(host.Handle()); }) || !OpenAndClose<console::TsettingFrm>(1) ||
+        !OpenAndClose<console::Tfrm_Server>(1)) {
+        std::printf("a window was not skinned\n");
+        return 1;
+    }
+    const Counts before = Now();
+    if (!OpenAndClose<console::TsettingFrm>(300) || !OpenAndClose<console::Tfrm_Server>(300)) {
+        std::printf("a dialog was not skinned\n");
+        return 1;
+    }
+    Pump();
+    const Counts after = Now();
+    std::printf("dialogs_gdi_table_before %lu\ndialogs_gdi_table_after %lu\n", before.gdiTable, after.gdiTable);
+    std::printf("dialogs_windows_before %lu\ndialogs_windows_after %lu\n", before.windows, after.windows);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool bench = argc == 3 && std::strcmp(argv[1], "--bench") == 0;
-    const bool benchScroll = argc == 3 && std::strcmp(argv[1], "--bench-scroll") == 0;
-    if (argc != 2 && !bench && !benchScroll) {
-        std::fprintf(stderr, "usage: skinhost [--bench | --bench-scroll] SKIN\n");
+    const std::string mode = argc == 3 ? argv[1] : "";
+    if (argc != 2 && mode != "--bench" && mode != "--bench-dialogs" && mode != "--bench-scroll") {
+        std::fprintf(stderr, "usage: skinhost [--bench | --bench-dialogs | --bench-scroll] SKIN\n");
         return 2;
     }
     ui::InitApplication();
     auto* host = new THostForm(ui::Application, argv[argc - 1]);
     ui::Application->AddForm(host);
     int rc = 0;
-    if (bench)
+    if (mode == "--bench")
         rc = Bench(*host);
-    else if (benchScroll)
+    else if (mode == "--bench-dialogs")
+        rc = BenchDialogs(*host);
+    else if (mode == "--bench-scroll")
         rc = BenchScroll(*host);
     else
         ui::Application->Run();

@@ -15,6 +15,7 @@ from test_filesend import seat
 from test_skin_windows import FLAT_FRAME, bmp_bytes, flat_skin, read_bmp, wait_framed  # noqa: F401 (fixture)
 from test_startup import SET_BUTTON, panel_of
 from transfer_peers import SendWindow, StudentReceiver, pattern_bytes, sha256
+from updater_world import IDYES, UpdaterWorld
 
 SETTINGS = "Dudozuv网络教室"
 FACE = (240, 230, 200)
@@ -355,3 +356,36 @@ def test_console_settings_and_file_send_windows_in_the_default_skin(wine, probe,
     finally:
         for thing in made:
             thing.close()
+
+
+@pytest.fixture
+def updater_world(controls_program, repo, probe, wine, classroom, tmp_path):
+    return UpdaterWorld(controls_program, repo, probe, wine, classroom, tmp_path)
+
+
+def test_updater_buttons_edit_and_group_box_in_the_flat_skin(updater_world, sandbox, screenshot):
+    world = updater_world
+    world.start_out_of_date(sandbox.student_ips[0])
+    caption, _, box = world.message_box()
+    world.answer(wait_framed(world.probe, FLAT_FRAME, title=caption, cls="#32770"), IDYES)
+    wait_framed(world.probe, FLAT_FRAME, title="更新程序", cls="TForm_Update")
+    away()
+    parts = world.probe.windows(title="更新程序")
+
+    def part(cls, text=None):
+        return next(w for w in parts if w["class"] == cls and (text is None or w["text"] == text))
+
+    quit_button, back = part("TButton", "[&Q]退出"), part("TButton", "[&P]上一步")
+    x, y = quit_button["rect"][0] + 3, quit_button["rect"][1] + 3
+    assert wait_pixel(screenshot, "skin-ctl-updater", x, y, [BUTTONS[0], BUTTONS[3]]) in (BUTTONS[0], BUTTONS[3])
+    png = screenshot("skin-ctl-updater")
+    assert pixel(png, back["rect"][0] + 3, back["rect"][1] + 3) == BUTTONS[2]
+    edit = part("TEdit")
+    left, top, right, bottom = edit["rect"]
+    assert pixel(png, left, (top + bottom) // 2) == SHADOW
+    assert pixel(png, left + 1, (top + bottom) // 2) == WHITE
+    group = part("TGroupBox")
+    left, top, right, bottom = group["rect"]
+    # The earlier release only recolours a group box: its own frame stays, on the face colour.
+    assert pixel(png, left + 4, bottom - 4) == FACE
+    assert pixel(png, left + 1, (top + bottom) // 2) != SHADOW

@@ -1,7 +1,6 @@
 """Skinned windows seen on the screen: the console, its settings dialog and message boxes, the
 updater's question and wizard, and a form of ours switched off and on (skinhost.exe), with
 the default skin and with a skin of flat colours made for these tests."""
-import datetime
 import struct
 import subprocess
 import time
@@ -12,7 +11,7 @@ import pytest
 from lib import harness
 from lib.harness import pixel, wait_for
 from test_startup import CLOSE_BUTTON, SET_BUTTON, panel_of, start_console
-from updater_world import IDNO, IDYES, NEWER, SAME, UpdaterWorld
+from updater_world import IDNO, IDYES, SAME, UpdaterWorld
 
 SETTINGS = "Dudozuv网络教室"
 QUESTION = "系统提示"
@@ -257,12 +256,7 @@ def updater_world(flat_program, repo, probe, wine, classroom, tmp_path):
 
 def test_updater_question_and_wizard_in_the_flat_skin(updater_world, sandbox, screenshot):
     world = updater_world
-    server = world.server(sandbox.student_ips[0])
-    world.update_ini([f"主服务器={server.base}"])
-    world.schedule(datetime.datetime.now() - datetime.timedelta(days=20))
-    world.local_file("notes_a.txt")
-    server.manifest("teacher.ini", [("notes_a.txt", NEWER)])
-    world.start()
+    world.start_out_of_date(sandbox.student_ips[0])
     caption, _, box = world.message_box()
     assert caption == "Dudozuv网络教室"
     box = wait_framed(world.probe, FLAT_FRAME, title=caption, cls="#32770")

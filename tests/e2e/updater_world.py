@@ -135,6 +135,16 @@ class UpdaterWorld:
         self.proc = self.wine.start(self.dir / "update.exe")
         return self.proc
 
+    def start_out_of_date(self, address):
+        """Starts the updater with its check due and one server whose list holds a file newer
+        than the local one: it asks whether to update."""
+        server = self.server(address)
+        self.update_ini([f"主服务器={server.base}"])
+        self.schedule(datetime.datetime.now() - datetime.timedelta(days=20))
+        self.local_file("notes_a.txt")
+        server.manifest("teacher.ini", [("notes_a.txt", NEWER)])
+        return self.start()
+
     def run_silently(self, timeout=30):
         """Starts the updater and waits for its end, noting whether it ever showed a window."""
         proc = self.start()

@@ -326,3 +326,45 @@ TEST_CASE("control dispatch: a long double-byte window text is read whole") {
     CHECK(dialog.frame.Controls.front()->Text == text);
     CHECK(WindowText(push) == text);
 }
+
+TEST_CASE("control dispatch: a form's controls skinned, freed with their control, and given back") {
+    ui::TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* button = new ui::TButton(&form);
+    button->SetParent(&form);
+    auto* panel = new ui::TPanel(&form);
+    panel->SetParent(&form);
+    panel->SetColor(ui::clNavy);
+    auto* check = new ui::TCheckBox(&form);
+    check->SetParent(&form);
+    check->SetTag(199);
+    auto* label = new ui::TLabel(&form);
+    label->SetParent(&form);
+
+    TSkinData data(nullptr);
+    data.Colours.ButtonFace = RGB(240, 230, 200);
+    TWinSkinForm frame(nullptr);
+    frame.Form = &form;
+    frame.Handle = form.Handle();
+    frame.SkinData = &data;
+    SkinComponentsOf(frame, form);
+    REQUIRE(frame.Controls.size() == 2);  // the check box's tag keeps it native, the label has no rule
+    TSkinControl* pushSkin = frame.Controls.front();
+    CHECK(pushSkin->Control == button);
+    CHECK(button->WindowProcHooked(pushSkin));
+    CHECK(panel->Color() == RGB(240, 230, 200));
+    SkinComponentsOf(frame, form);
+    CHECK(frame.Controls.size() == 2);  // a control is skinned once
+
+    SUBCASE("a control freed frees its subclasser, which leaves the window's list") {
+        delete button;
+        REQUIRE(frame.Controls.size() == 1);
+        CHECK(frame.Controls.front()->Control == panel);
+    }
+    SUBCASE("detaching gives the hook and the exact colour back") {
+        frame.FreeSkinControls();
+        CHECK(frame.Controls.empty());
+        CHECK_FALSE(button->WindowProcHooked(pushSkin));
+        CHECK(panel->Color() == ui::clNavy);
+    }
+}

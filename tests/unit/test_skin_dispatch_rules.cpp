@@ -8,6 +8,7 @@
 
 #include "skin/controls/dispatch.h"
 #include "skin/skindata.h"
+#include "skin/skinform.h"
 #include "ui/comctrls.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
@@ -229,4 +230,24 @@ TEST_CASE("control dispatch: what has scroll bars") {
     styled->SetParent(&form);
     SetWindowLongA(styled->Handle(), GWL_STYLE, GetWindowLongA(styled->Handle(), GWL_STYLE) | WS_VSCROLL);
     CHECK(HasScrollBars(*styled));
+}
+
+TEST_CASE("control dispatch: a Skin3rd line that names a control without a window leaves it native") {
+    ui::TForm form(nullptr);
+    auto* label = new ui::TLabel(&form);
+    label->SetParent(&form);
+    TSkinData data(nullptr);
+    GiveTabs(data);
+    TWinSkinForm frame(nullptr);
+    frame.Handle = form.Handle();
+    frame.SkinData = &data;
+    for (const char* kind : {"tab", "scrollbar", "edit"}) {
+        CAPTURE(std::string(kind));
+        ui::TStringList lines;
+        lines.Add(std::string("TLabel=") + kind);
+        data.SetSkin3rd(lines);
+        SkinComponent(frame, *label, form);
+        frame.PurgeDeadControls();
+        CHECK(frame.Controls.empty());
+    }
 }
