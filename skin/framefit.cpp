@@ -57,7 +57,7 @@ void TWinSkinForm::NCHitTest(ui::TMessage& m) {
 
 TWinSysButton* TWinSkinForm::SysButtonAt(POINT p) const {
     for (const auto& b : SysButtons)
-        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->Rect, p)) return b.get();
+        if (b->Visible && b->Definition.Action >= 0 && PtInRect(&b->BoundsRect, p)) return b.get();
     return nullptr;
 }
 

@@ -45,6 +45,7 @@ void TWinSkinForm::PaintFrame(HDC given) {
     HDC dc = given ? given : GetWindowDC(Handle);
     try {
         GetWindowRect(Handle, &WindowRect);
+        HotObject = nullptr;
         PaintSize = {WindowRect.right - WindowRect.left, WindowRect.bottom - WindowRect.top};
         const TFrameParts parts = FramePartsOf(Frame, PaintSize.cx, PaintSize.cy);
         PaintBorderPart(1, parts.Left, dc);
@@ -68,12 +69,18 @@ void TWinSkinForm::PaintTitle(HDC dc) {
     BitBlt(cache, 0, 0, w, Frame.Top, dc, 0, 0, SRCCOPY);
     const RECT strip = FramePartsOf(Frame, w, PaintSize.cy).Title;
     PaintBorderPart(3, strip, cache);
+    TitleBar->PaintCaption(cache, strip);
+    TitleBar->LayoutSysButtons();
+    TitleBar->PaintSysButtons(cache);
     BitBlt(dc, 0, 0, w, Frame.Top, cache, 0, 0, SRCCOPY);
     SetBkMode(dc, OPAQUE);
 }
 
-// The band where the skinned menu bar goes, in the skin's menu-bar colour.
 void TWinSkinForm::PaintMenuBand(HDC dc, const RECT& band) {
+    if (MenuBar) {
+        MenuBar->PaintBar(dc, band);
+        return;
+    }
     ui::BrushPtr brush(CreateSolidBrush(ui::ColorToRGB(SkinData->Colours.Menubar)));
     FillRect(dc, &band, brush.get());
 }

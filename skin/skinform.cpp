@@ -49,11 +49,19 @@ SIZE TWinSkinForm::WindowSize(HWND window) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner) : ui::TComponent(owner) { LoadCaptionFont(); }
+TWinSkinForm::TWinSkinForm(ui::TCustomForm* owner)
+    : ui::TComponent(owner), TitleBar(std::make_unique<TTitleBar>(*this)),
+      menuPainter_(std::make_unique<TSkinMenuPainter>(*this)) {
+    LoadCaptionFont();
+}
 
+// The objects that point back at the frame go first.
 TWinSkinForm::~TWinSkinForm() {
     FreeSkinControls();
+    MenuBar.reset();
     FreeSysButtons();
+    TitleBar.reset();
+    menuPainter_.reset();
     if (formHooked_ && Form && !Form->Destroying()) Form->UnhookWindowProc(this);
     if (subclassed_ && IsWindow(Handle)) ui::UnsubclassWindow(Handle, this);
     if (mdiClientSubclassed_ && IsWindow(MDIClient)) ui::UnsubclassWindow(MDIClient, this);
@@ -72,6 +80,7 @@ void TWinSkinForm::AttachForm(TSkinData* skinData, ui::TCustomForm* form) {
     AttachWindow(skinData);
     SavedColor = form->Color();
     form->SetColor(skinData->Colours.ButtonFace);
+    if (skinData->Has(xcMainMenu)) menuPainter_->SetPopupMenusOwnerDraw(true);
 }
 
 void TWinSkinForm::AttachWindow(TSkinData* skinData) {
@@ -92,6 +101,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     TitleButtonFlags = ((StyleCopy & WS_SYSMENU) || NativeSysMenu ? tbSystemMenu : 0) |
                        (StyleCopy & WS_MINIMIZEBOX ? tbMinimise : 0) |
                        (StyleCopy & WS_MAXIMIZEBOX ? tbMaximise : 0);
+    TitleBar->BuildSystemMenu();
     ReadWindowState();
     FindMDIClient();
     if (exStyle & WS_EX_MDICHILD) Kind = wkMDIChild;
@@ -104,10 +114,7 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     }
     if (FrameOn) {
         NativeMenu = GetMenu(Handle);
-        if (NativeMenu && !IsMDIChild()) {
-            Frame.MenuHeight = GetSystemMetrics(SM_CYMENU);
-            SetMenu(Handle, nullptr);
-        }
+        if (NativeMenu && !IsMDIChild()) CreateMenuBar();
         const TSkinManage* manager = SkinManager();
         if (!(IsMDIChild() && manager && manager->MDIChildMax) && WindowState != fwMinimised)
             SetCaptionStyles(false);
@@ -121,6 +128,15 @@ void TWinSkinForm::AttachWindow(TSkinData* skinData) {
     else
         SkinChildWindows(*this);
     InvalidateRect(Handle, nullptr, TRUE);
+}
+
+void TWinSkinForm::CreateMenuBar() {
+    MenuBar = std::make_unique<TWinSkinMenu>(*this);
+    Frame.MenuHeight = GetSystemMetrics(SM_CYMENU);
+    if (Form)
+        for (ui::TComponent* c : Form->Components())
+            if (auto* menu = dynamic_cast<ui::TMainMenu*>(c)) MenuBar->VCLMenu = menu;
+    MenuBar->BuildFromHandle();
 }
 
 void TWinSkinForm::Unsubclass() {
@@ -141,11 +157,14 @@ void TWinSkinForm::Detach() {
         return;
     }
     if (!subclassed_) return;
+    TitleBar->HoverTimer.SetEnabled(false);
     Unsubclass();
     FreeSkinControls();
+    menuPainter_->SetPopupMenusOwnerDraw(false);
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     SetCaptionStyles(true);
-    if (NativeMenu && Frame.MenuHeight) SetMenu(Handle, NativeMenu);
+    if (MenuBar) SetMenu(Handle, MenuBar->MenuHandle);
+    MenuBar.reset();
     UnsubclassMDIClient();
     TitleCache.SetSize(0, 0);
     if (State != stDestroying && (IsMDIChild() || !(StyleCopy & WS_CHILD))) ResizeToNative();
@@ -169,8 +188,12 @@ void TWinSkinForm::DetachOnDestroy() {
         DetachControls();
         return;
     }
+    TitleBar->HoverTimer.SetEnabled(false);
     Unsubclass();
     FreeSkinControls();
+    // A form that lives on (its window recreated) keeps no item drawn by this frame.
+    if (Form && !Form->Destroying()) menuPainter_->SetPopupMenusOwnerDraw(false);
+    MenuBar.reset();
     TitleCache.SetSize(0, 0);
 }
 
@@ -185,6 +208,8 @@ void TWinSkinForm::LeaveForm() {
 
 void TWinSkinForm::DetachControls() {
     FreeSkinControls();
+    TitleBar->HoverTimer.SetEnabled(false);
+    menuPainter_->SetPopupMenusOwnerDraw(false);
     if (Form && State != stDestroying) Form->SetColor(SavedColor);
     Unsubclass();
     UnsubclassMDIClient();
@@ -202,6 +227,7 @@ void TWinSkinForm::RefreshSkin() {
     for (TSkinControl* control : Controls) control->SkinChanged();
     State = stRefreshing;
     if (FrameOn) {
+        menuPainter_->SetPopupMenusOwnerDraw(true);
         FitFrame(true);
         State = stSkinned;
         UpdateRegion();
@@ -413,11 +439,12 @@ bool TWinSkinForm::PhaseThreeOn() const {
     return State != stNew && WindowState != fwMinimised && !(IsMDIChild() && WindowState == fwMaximised);
 }
 
-// The title bar's mouse handling, the system menu and owner-drawn menu items are the title
-// bar's and the menu painter's; until a window has them, those messages take the default.
 bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
     switch (m.Msg) {
         case WM_NCACTIVATE: NCActivate(m); return true;
+        case WM_MEASUREITEM: return menuPainter_->MeasureMenuItem(m);
+        case WM_DRAWITEM: return menuPainter_->DrawMenuItemMessage(m);
+        case WM_NCMOUSEMOVE: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONUP: case WM_NCRBUTTONDOWN: return NCMouse(m);
         case WM_NCCALCSIZE: NCCalcSize(m); return true;
         case WM_NCHITTEST: NCHitTest(m); return true;
         case WM_NCPAINT: PaintNonClient(m); return true;
@@ -427,9 +454,25 @@ bool TWinSkinForm::PhaseThree(ui::TMessage& m) {
     return false;
 }
 
+// The title bar handles the message, or hands it on (a button-down with its hit-test code changed).
+bool TWinSkinForm::NCMouse(ui::TMessage& m) {
+    bool handled = false;
+    switch (m.Msg) {
+        case WM_NCMOUSEMOVE: handled = TitleBar->HandleNCMouseMove(m); break;
+        case WM_NCLBUTTONDOWN: handled = TitleBar->HandleNCLButtonDown(m); break;
+        case WM_NCLBUTTONUP: handled = TitleBar->HandleNCLButtonUp(m); break;
+        default: handled = TitleBar->HandleNCRButtonDown(m);
+    }
+    if (handled) m.Result = 0;
+    return handled;
+}
+
 void TWinSkinForm::FormWndProc(ui::TMessage& m, const ui::TWndMethod& next) {
     ProcedureDepth running(depth_);
     switch (m.Msg) {
+        case ui::CM_DIALOGCHAR:
+            if (!MenuBar || !MenuBar->HandleDialogChar(m)) next(m);
+            return;
         case WM_SETTEXT:
             next(m);
             FrameChanged();
@@ -466,6 +509,10 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
                 const LRESULT active = SendMessageA(hwnd, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
                 manager->SetMdiMax(active && maximised);
             }
+            if (MenuBar && !LivingMDIChildren()) {
+                SkinData->MenuUpdate = MDIMenuUpdate;
+                MenuBar->BuildFromMenu();
+            }
             return r;
         }
         case WM_MDITILE: case WM_MDICASCADE:
@@ -473,7 +520,10 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
             return ui::DefSubclassProc(hwnd, msg, w, l);
         case WM_MDISETMENU: {
             const LRESULT r = ui::DefSubclassProc(hwnd, msg, w, l);
-            if (FrameOn) SetMenu(Handle, nullptr);
+            if (!FrameOn) return r;
+            if (w && MenuBar && (reinterpret_cast<HMENU>(w) != MenuBar->MenuHandle || NewMDIChild))
+                MenuBar->BuildFromMDIMenu(GetMenu(Handle));
+            SetMenu(Handle, nullptr);
             return r;
         }
         case WM_MDIREFRESHMENU: {
@@ -487,6 +537,14 @@ LRESULT TWinSkinForm::MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) 
         }
     }
     return ui::DefSubclassProc(hwnd, msg, w, l);
+}
+
+bool TWinSkinForm::LivingMDIChildren() const {
+    const TSkinManage* manager = SkinManager();
+    if (!manager) return false;
+    for (const TWinSkinForm* frame : manager->Windows())
+        if (frame->IsMDIChild() && frame->State != stDead) return true;
+    return false;
 }
 
 // ---------------------------------------------------------------- phase handlers
@@ -518,11 +576,18 @@ void TWinSkinForm::SkinStart() {
         }
     }
     State = stSkinned;
+    TitleBar->HoverTimer.SetEnabled(true);
 }
 
 void TWinSkinForm::MenuChanged(ui::TMessage& m) {
-    NCPaintOff off(SkinData->NCPaintEnabled);
-    CallSavedProc(m);
+    {
+        NCPaintOff off(SkinData->NCPaintEnabled);
+        CallSavedProc(m);
+    }
+    if (MenuBar && SkinData->MenuUpdate && GetMenu(Handle)) {
+        MenuBar->MenuHandle = GetMenu(Handle);
+        MenuBar->BuildFromHandle();
+    }
 }
 
 void TWinSkinForm::CommandToSysCommand(ui::TMessage& m) {
@@ -540,8 +605,18 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
     const WORD key = LOWORD(m.LParam);
     // Alt alone does not enter the native menu mode; Alt+Space and Alt+"-" still open the
     // system menu.
-    if (command == SC_KEYMENU && key != ' ' && key != '-' && !GetCapture() && key == 0) {
+    if (!Tracking && command == SC_KEYMENU && key != ' ' && key != '-' && !GetCapture() &&
+        (key == 0 || (MenuBar && MenuBar->FindAccelItem(key)))) {
         m.Result = 1;
+        return;
+    }
+    // Alt+Space opens the skin's system menu under the window's top-left corner: the window has
+    // no native caption to open one from.
+    if (command == SC_KEYMENU && key == ' ' && SkinData->Has(xcSystemMenu) && !IsMDIChild()) {
+        RECT r;
+        GetWindowRect(Handle, &r);
+        TitleBar->ShowSystemMenu({r.left + Frame.Left, r.top + Frame.Top});
+        m.Result = 0;
         return;
     }
     switch (command) {
@@ -561,15 +636,16 @@ void TWinSkinForm::SysCommand(ui::TMessage& m) {
 void TWinSkinForm::NCActivate(ui::TMessage& m) {
     Active = LOBYTE(m.WParam);
     if (!Active) DropHotButton();
+    TitleBar->HoverTimer.SetEnabled(Active != 0);
     if (!IsMDIChild() || WindowState == fwNormal) PaintFrame(nullptr);
     m.Result = 1;
 }
 
 void TWinSkinForm::NCDoubleClick() {
     if (WindowState != fwNormal)
-        PostMessageA(Handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+        TitleBar->RestoreWindow();
     else if (TitleButtonFlags & tbMaximise)
-        PostMessageA(Handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        TitleBar->ToggleMaximize();
 }
 
 void TWinSkinForm::EraseBackground(ui::TMessage& m) {

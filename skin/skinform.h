@@ -11,6 +11,9 @@
 
 #include "frame.h"
 #include "gdiobjects.h"
+#include "menubar.h"
+#include "popupmenu.h"
+#include "titlebar.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 
@@ -37,18 +40,6 @@ enum TFrameWindowState : uint8_t { fwNormal = 0, fwMaximised = 1, fwMinimised = 
 // Bits of TitleButtonFlags.
 enum : uint8_t { tbMaximise = 1, tbMinimise = 2, tbSystemMenu = 8, tbCaptionRemoved = 0x10 };
 
-// A title button of one window, made from a definition of the skin; the title bar lays it
-// out, paints it and acts on its clicks.
-class TWinSysButton {
-public:
-    TWinSysButton(TDataSkinSysButton& definition, TWinSkinForm& frame)
-        : Definition(definition), Frame(frame) {}
-    TDataSkinSysButton& Definition;
-    TWinSkinForm& Frame;
-    RECT Rect{};
-    bool Visible = false;
-};
-
 class TWinSkinForm : public ui::TComponent {
     UI_CLASS()
 public:
@@ -74,6 +65,8 @@ public:
     static void RedrawWindowNow(HWND window);
     static SIZE WindowSize(HWND window);
     static std::string GetWindowCaption(HWND window);
+    HFONT CaptionFont() const { return captionFont_.get(); }
+    TSkinMenuPainter& MenuPainter() { return *menuPainter_; }
 
     // True while a message of the window is being handled here: the manager frees no frame
     // whose procedure is still on the stack.
@@ -123,6 +116,12 @@ public:
     std::vector<TSkinControl*> Controls;
     TSkinControl* HotButton = nullptr;  // the one skinned button of the window under the mouse
     ui::TCanvas ControlCanvas;
+    // The title bar, the menu bar and the one object of either under the mouse.
+    std::unique_ptr<TTitleBar> TitleBar;
+    std::unique_ptr<TWinSkinMenu> MenuBar;
+    TNCObject* HotObject = nullptr;
+    bool Tracking = false;          // a bar submenu is open
+    HMENU OpenSubmenu = nullptr;    // the bar submenu tracked last
 
 private:
     LRESULT SkinWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
@@ -134,6 +133,7 @@ private:
     void FormWndProc(ui::TMessage& m, const ui::TWndMethod& next);
     LRESULT MDIClientWndProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
     void UnsubclassMDIClient();
+    bool LivingMDIChildren() const;
     void Unsubclass();
     void LeaveForm();
 
@@ -143,6 +143,8 @@ private:
     void CommandToSysCommand(ui::TMessage& m);
     void SysCommand(ui::TMessage& m);
     void NCActivate(ui::TMessage& m);
+    bool NCMouse(ui::TMessage& m);
+    void CreateMenuBar();
     void NCDoubleClick();
     void EraseBackground(ui::TMessage& m);
     void NCCalcSize(ui::TMessage& m);
@@ -171,6 +173,7 @@ private:
     bool mdiClientSubclassed_ = false;
     DWORD removedCaption_ = 0;
     ui::GdiPtr<HFONT> captionFont_;
+    std::unique_ptr<TSkinMenuPainter> menuPainter_;
 };
 
 }  // namespace skin

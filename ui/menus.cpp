@@ -12,10 +12,12 @@ namespace ui {
 
 namespace {
 
-// The living items by command id: the platform reports the chosen item by its id alone.
+// The living items by command id: the platform reports the chosen item by its id alone. The
+// table is never destroyed, so that items freed at program end (menus of the skin engine's
+// frames, freed with its manager) still leave it.
 std::map<UINT, TMenuItem*>& UsedCommands() {
-    static std::map<UINT, TMenuItem*> used;
-    return used;
+    static auto* used = new std::map<UINT, TMenuItem*>;
+    return *used;
 }
 
 UINT AllocateCommand(TMenuItem* item) {
@@ -125,7 +127,8 @@ UI_DEFINE_CLASS(TMenuItem, TComponent::StaticClass(),
                 PropBool<TMenuItem>("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible),
                 PropBool<TMenuItem>("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked),
                 PropBool<TMenuItem>("Default", &TMenuItem::Default, &TMenuItem::SetDefault),
-                PropBool<TMenuItem>("OwnerDraw", &TMenuItem::OwnerDraw, &TMenuItem::SetOwnerDraw))
+                PropBool<TMenuItem>("OwnerDraw", &TMenuItem::OwnerDraw, &TMenuItem::SetOwnerDraw),
+                PropInt<TMenuItem>("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex))
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(AllocateCommand(this)) {}
 
@@ -191,6 +194,7 @@ void TMenuItem::DefaultMeasure(TCanvas& canvas, int& width, int& height) const {
     }
     const SIZE text = canvas.TextExtent(StripHotkey(caption_));
     width = text.cx + 2 * GetSystemMetrics(SM_CXMENUCHECK);
+    if (shortCut_) width += canvas.TextWidth(ShortCutToText(shortCut_)) + GetSystemMetrics(SM_CXMENUCHECK);
     height = std::max<int>(text.cy + 4, GetSystemMetrics(SM_CYMENU));
 }
 
@@ -229,11 +233,43 @@ void TMenuItem::Click() {
 }
 
 void TMenuItem::AppendTo(HMENU menu) const {
+    handle_ = menu;
     for (const TMenuItem* item : items_) {
         if (!item->visible_) continue;
         AppendItem(menu, *item);
         if (item->default_) SetMenuDefaultItem(menu, GetMenuItemCount(menu) - 1, TRUE);
     }
+}
+
+void TMenuItem::ForgetHandles() const {
+    handle_ = nullptr;
+    for (const TMenuItem* item : items_) item->ForgetHandles();
+}
+
+bool TMenuItem::IsAccel(UINT key) const { return ui::IsAccel(key, caption_); }
+
+TMenuItem* TMenuItem::FindItem(UINT_PTR value, TFindItemKind kind) {
+    if (kind == fkCommand ? command_ == value : handle_ && reinterpret_cast<UINT_PTR>(handle_) == value) return this;
+    for (TMenuItem* item : items_)
+        if (TMenuItem* found = item->FindItem(value, kind)) return found;
+    return nullptr;
+}
+
+String ShortCutToText(TShortCut shortCut) {
+    const WORD key = shortCut & 0xFF;
+    if (!key) return "";
+    String name;
+    if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z'))
+        name = String(1, char(key));
+    else if (key >= VK_F1 && key <= VK_F24)
+        name = "F" + std::to_string(key - VK_F1 + 1);
+    else {
+        char text[32] = {};
+        GetKeyNameTextA(LONG(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16, text, sizeof text);
+        name = text;
+    }
+    return String(shortCut & scShift ? "Shift+" : "") + (shortCut & scCtrl ? "Ctrl+" : "") +
+           (shortCut & scAlt ? "Alt+" : "") + name;
 }
 
 // ---------------------------------------------------------------- TMenu
@@ -279,8 +315,12 @@ void TPopupMenu::Popup(int x, int y) {
     handle_ = menu.get();
     struct Shown {
         HMENU& handle;
-        ~Shown() { handle = nullptr; }
-    } shown{handle_};
+        const TMenuItem& items;
+        ~Shown() {
+            handle = nullptr;
+            items.ForgetHandles();
+        }
+    } shown{handle_, *items_};
     // A skinner makes the items owner-drawn here, before the menu is shown.
     if (Application && Application->OnMenuPopup) Application->OnMenuPopup(this, handle_);
     HWND owner = window_.Handle();
@@ -298,6 +338,65 @@ bool TPopupMenu::DispatchCommand(UINT command) {
     if (!item) return false;
     item->Click();
     return true;
+}
+
+// ---------------------------------------------------------------- TMainMenu
+
+UI_DEFINE_CLASS(TMainMenu, TMenu::StaticClass())
+
+TMainMenu::TMainMenu(TCustomForm* form) : TMenu(form), form_(form) {
+    form->HookWindowProc(this, [this](TMessage& m, const TWndMethod& next) { FormMessage(m, next); });
+    if (form->HandleAllocated()) ShowIn(form->WindowHandle());
+}
+
+TMainMenu::~TMainMenu() {
+    items_->ForgetHandles();
+    const HWND window = form_->WindowHandle();
+    // A window that still shows the menu destroys it with itself.
+    if (window && IsWindow(window) && GetMenu(window) == menu_.get()) {
+        if (form_->Destroying())
+            menu_.release();
+        else
+            ::SetMenu(window, nullptr);
+    }
+    if (!form_->Destroying()) form_->UnhookWindowProc(this);
+}
+
+// The bar is built when the window exists: its items are the top-level items, each with its
+// submenu.
+void TMainMenu::ShowIn(HWND window) {
+    items_->ForgetHandles();
+    menu_.reset(CreateMenu());
+    if (!menu_) throw EOutOfResources("Cannot create a menu");
+    items_->AppendTo(menu_.get());
+    handle_ = menu_.get();
+    ::SetMenu(window, menu_.get());
+}
+
+void TMainMenu::FormMessage(TMessage& m, const TWndMethod& next) {
+    switch (m.Msg) {
+        case WM_CREATE:
+            next(m);
+            ShowIn(form_->WindowHandle());
+            return;
+        case WM_NCDESTROY:
+            // The window destroys the menu it shows.
+            if (GetMenu(form_->WindowHandle()) == menu_.get()) menu_.release();
+            menu_.reset();
+            handle_ = nullptr;
+            items_->ForgetHandles();
+            break;
+        case WM_COMMAND:
+            if (m.LParam == 0 && HIWORD(m.WParam) == 0) {
+                if (TMenuItem* item = items_->FindCommand(LOWORD(m.WParam)); item && item != items_) {
+                    item->Click();
+                    m.Result = 0;
+                    return;
+                }
+            }
+            break;
+    }
+    next(m);
 }
 
 // ---------------------------------------------------------------- TControl

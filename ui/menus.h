@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls.h"
+#include "forms.h"
 
 namespace ui {
 
@@ -18,6 +19,17 @@ struct MenuDeleter {
 using MenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, MenuDeleter>;
 
 class TMenu;
+class TImageList;
+
+// A key with its modifiers, as menus show it: the virtual key in the low byte.
+using TShortCut = WORD;
+enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };
+constexpr TShortCut ShortCut(WORD key, TShortCut shift) { return TShortCut(key | shift); }
+// "Ctrl+S", "Shift+F4"; empty for no shortcut.
+String ShortCutToText(TShortCut shortCut);
+
+// How FindItem looks an item up: by its command id or by the platform menu it heads.
+enum TFindItemKind { fkCommand, fkHandle };
 
 // Sizes an owner-drawn item: width and height come in as the class library measured them.
 using TMenuMeasureItemEvent = std::function<void(TObject* sender, TCanvas& canvas, int& width, int& height)>;
@@ -43,6 +55,14 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool v) { default_ = v; }
     UINT Command() const { return command_; }  // the id the platform's menu reports
+    int ImageIndex() const { return imageIndex_; }
+    void SetImageIndex(int v) { imageIndex_ = v; }
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut v) { shortCut_ = v; }
+    // The platform menu of the item's subitems while its menu shows, else null.
+    HMENU Handle() const { return handle_; }
+    // Whether key is the letter marked with "&" in the caption.
+    bool IsAccel(UINT key) const;
     // The living item with a command id, or null.
     static TMenuItem* FromCommand(UINT command);
     // Drawn by the program when the item or its menu says so.
@@ -63,6 +83,8 @@ public:
     TMenuItem* Find(const String& caption) const;
     // This item or one below it with the command id.
     TMenuItem* FindCommand(UINT command);
+    // This item or one below it with the command id, or heading the platform menu `value`.
+    TMenuItem* FindItem(UINT_PTR value, TFindItemKind kind);
 
     // Fires OnClick when the item is enabled.
     virtual void Click();
@@ -74,8 +96,10 @@ public:
     void MeasureItem(TCanvas& canvas, int& width, int& height);
     void DrawItem(TCanvas& canvas, RECT rect, bool selected);
 
-    // Appends the visible subitems, submenus included, to a platform menu.
+    // Appends the visible subitems, submenus included, to a platform menu, which this item
+    // heads from then on; ForgetHandles when that menu is gone.
     void AppendTo(HMENU menu) const;
+    void ForgetHandles() const;
 
 private:
     String caption_;
@@ -85,6 +109,9 @@ private:
     bool default_ = false;
     bool ownerDraw_ = false;
     UINT command_;
+    int imageIndex_ = -1;
+    TShortCut shortCut_ = 0;
+    mutable HMENU handle_ = nullptr;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
@@ -101,6 +128,10 @@ public:
     void SetOwnerDraw(bool v) { ownerDraw_ = v; }
     // The platform menu while it shows, else null.
     HMENU Handle() const { return handle_; }
+    // The pictures of the items' ImageIndex; not owned.
+    TImageList* Images() const { return images_; }
+    void SetImages(TImageList* images) { images_ = images; }
+    TMenuItem* FindItem(UINT_PTR value, TFindItemKind kind) { return items_->FindItem(value, kind); }
     // Whether a platform menu is the one this menu shows or one of its submenus.
     bool Shows(HMENU menu) const;
     MenuHandle BuildHandle() const;
@@ -111,6 +142,23 @@ protected:
 
 private:
     bool ownerDraw_ = false;
+    TImageList* images_ = nullptr;
+};
+
+// The menu bar of the form that owns it: shown in the form's window from its creation on;
+// the click of a chosen item runs from the form's WM_COMMAND.
+class TMainMenu : public TMenu {
+    UI_CLASS()
+public:
+    explicit TMainMenu(TCustomForm* form);
+    ~TMainMenu() override;
+
+private:
+    void FormMessage(TMessage& m, const TWndMethod& next);
+    void ShowIn(HWND window);
+
+    TCustomForm* form_;
+    MenuHandle menu_;
 };
 
 // The menu messages of a window that shows menus: a menu about to show goes to the

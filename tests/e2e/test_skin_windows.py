@@ -206,11 +206,12 @@ def test_settings_dialog_in_the_default_skin(wine, probe, program_dir, repo, scr
     _, _, top_at = read_bmp(repo / "skin" / "default" / "top.bmp")
     column = frame["left"] // 2
     # The middle rows of the left picture stretch along the border; the title strip stretches
-    # the whole width of the top picture's first frame.
+    # the whole width of the top picture's first frame (seen between the caption on the left
+    # and the close button on the right).
     assert pixel(png, left + column, (top + bottom) // 2) in {left_at(column, y) for y in range(28, 36)}
     row = frame["top"] // 2 + 2
     strip = {top_at(x, row) for x in range(32)}
-    assert pixel(png, (left + right) // 2, top + row) in strip
+    assert pixel(png, right - 60, top + row) in strip
 
 
 def test_main_window_with_the_default_skin(wine, probe, program_dir, screenshot):
