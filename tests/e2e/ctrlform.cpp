@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "skin/skindata.h"
-
+#include "skinsetup.h"
 #include "ui/bitbtn.h"
 #include "ui/builder.h"
 #include "ui/checkbox.h"
@@ -44,19 +43,10 @@ public:
         BuildBoxes();
         BuildTexts();
         BuildBottom();
-        if (!skinFile.empty()) Skin(skinFile);
+        if (!skinFile.empty()) MakeActiveSkin(this, skinFile);
     }
 
 private:
-    void Skin(const std::string& skinFile) {
-        auto* data = new skin::TSkinData(this);
-        data->BeginLoading();
-        data->ReadSkinStream({0, 0, 0, 0});
-        data->Loaded();
-        data->SetSkinFile(skinFile);
-        data->SetActive(true);
-    }
-
     // A 16 x 16 tick in green; the magenta corner is the glyph's transparent colour.
     static void DrawTick(TBitmap& glyph) {
         glyph.SetSize(16, 16);

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "hostskin.h"
+#include "skinsetup.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
 
@@ -36,7 +36,7 @@ public:
         auto* popup = new ui::TPopupMenu(this);
         AddItems(popup->Items(), {"", "Seat &one", "-", "Seat &two"});
         SetPopupMenu(popup);
-        MakeHostSkin(this, skinFile);
+        MakeActiveSkin(this, skinFile);
         OnCloseQuery = [](ui::TObject*, bool& canClose) {
             Say("close");
             canClose = true;
