@@ -23,6 +23,25 @@ def skinhost_figures(mode="--bench", exe=REPO / "build" / "tests" / "e2e" / "ski
     return dict(line.split() for line in text.splitlines() if len(line.split()) == 2)
 
 
+def print_counts(f):
+    print(f"  GetGuiResources GDI   before {f['guiresources_gdi_before']:>6}  after {f['guiresources_gdi_after']:>6}"
+          "  (not implemented under Wine: 0)")
+    print(f"  GetGuiResources USER  before {f['guiresources_user_before']:>6}  after {f['guiresources_user_after']:>6}")
+    print(f"  GDI handle table      before {f['gdi_table_before']:>6}  after {f['gdi_table_after']:>6}")
+    print(f"  windows of the thread before {f['windows_before']:>6}  after {f['windows_after']:>6}")
+
+
+def scroll_part():
+    f = skinhost_figures("--bench-scroll")
+    print(f"thumb of a scroll box of 200 seats dragged {f['drag_steps']} steps, end to end and back"
+          f" (positions {f['position_lowest']}..{f['position_highest']} of {f['position_last_possible']}):")
+    print_counts(f)
+    ours, native = float(f["drag_ms_per_position"]), float(f["native_ms_per_position"])
+    print(f"time per step: {float(f['drag_ms_per_step']):.2f} ms; per position scrolled {ours:.2f} ms"
+          f"  (the same {f['scroll_positions']} positions scrolled natively: {native:.2f} ms,"
+          f" ratio {ours / native:.2f})")
+
+
 def dialog_figures():
     """The console's dialogs write their files beside the program: it runs from a folder of its own."""
     work = Path(tempfile.mkdtemp(prefix="bench-skin-dialogs."))
@@ -65,11 +84,7 @@ def main():
     probe = harness.Probe(REPO / "build" / "tests" / "e2e" / "winprobe.exe")
     f = skinhost_figures()
     print("500 skinned dialogs opened and closed, 200 skin switches off and on:")
-    print(f"  GetGuiResources GDI   before {f['guiresources_gdi_before']:>6}  after {f['guiresources_gdi_after']:>6}"
-          "  (not implemented under Wine: 0)")
-    print(f"  GetGuiResources USER  before {f['guiresources_user_before']:>6}  after {f['guiresources_user_after']:>6}")
-    print(f"  GDI handle table      before {f['gdi_table_before']:>6}  after {f['gdi_table_after']:>6}")
-    print(f"  windows of the thread before {f['windows_before']:>6}  after {f['windows_after']:>6}")
+    print_counts(f)
     skin_ms, native_ms = float(f["skin_window_ms"]), float(f["native_show_window_ms"])
     print(f"time to skin a window: {skin_ms:.2f} ms  (showing one natively: {native_ms:.2f} ms,"
           f" ratio {skin_ms / native_ms:.2f})")
@@ -80,6 +95,7 @@ def main():
     print("settings dialog and file-send window, each opened skinned and closed 300 times:")
     print(f"  GDI handle table      before {d['dialogs_gdi_table_before']:>6}  after {d['dialogs_gdi_table_after']:>6}")
     print(f"  windows of the thread before {d['dialogs_windows_before']:>6}  after {d['dialogs_windows_after']:>6}")
+    scroll_part()
     s = start_up(probe)
     ratio = s["skinned"] / s["plain"]
     print(f"console start-up, median of {ROUNDS}: with the skin {s['skinned']:.2f} s, without {s['plain']:.2f} s,"

@@ -6,7 +6,10 @@
 # and USER object counts before and after, the time to skin a window and to paint its frame
 # 1,000 times beside the native figures; opens and closes the console's settings dialog and
 # file-send window, skinned with their controls, 300 times each, printing the object counts
-# before and after; then times the console's start-up with and without its skin. Runs inside the network sandbox, as the console must.
+# before and after; drags the skinned thumb of a scroll box of 200 seats for 2,000 steps from
+# end to end and back, printing the time per step beside the same positions scrolled natively
+# and the counts before and after; then times the console's start-up with and without its
+# skin. Runs inside the network sandbox, as the console must.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 exec bash "$repo/scripts/sandbox.sh" /usr/bin/python3 "$repo/scripts/bench-skin-windows.py"

@@ -8,15 +8,22 @@
 #include "combobox.h"
 #include "edit.h"
 #include "groupbox.h"
+#include "header.h"
 #include "progress.h"
+#include "scrollbar.h"
 #include "sizer.h"
 #include "skin/skindata.h"
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
 #include "speedbutton.h"
 #include "statusbar.h"
+#include "tabs.h"
+#include "tabset.h"
 #include "trackbar.h"
 #include "ui/comctrls.h"
+#include "ui/listbox.h"
+#include "ui/memo.h"
+#include "ui/scrollbox.h"
 #include "ui/sysutils.h"
 #include "updown.h"
 
@@ -39,10 +46,15 @@ void AttachSpeedButton(TWinSkinForm& form, ui::TComponent& component) {
     (new TSkinSpeedButton(&component))->AttachGraphicControl(&form, form.SkinData, &form.ControlCanvas);
 }
 
-void AttachEdit(TWinSkinForm& form, ui::TComponent& component) {
-    auto& control = dynamic_cast<ui::TWinControl&>(component);
-    (new TSkinEdit(&component))->AttachHandle(control.Handle(), form.SkinData, &form, &form.ControlCanvas);
+// The kinds attached by window need a window: a Skin3rd line may name a class without one,
+// which then stays native.
+template <class T>
+void AttachWindow(TWinSkinForm& form, ui::TComponent& component, ui::TComponent* owner) {
+    if (auto* control = dynamic_cast<ui::TWinControl*>(&component))
+        (new T(owner))->AttachHandle(control->Handle(), form.SkinData, &form, &form.ControlCanvas);
 }
+
+void AttachEdit(TWinSkinForm& form, ui::TComponent& component) { AttachWindow<TSkinEdit>(form, component, &component); }
 
 // The status bar's own grip would lie under the skin's.
 void AttachStatusBar(TWinSkinForm& form, ui::TComponent& component) {
@@ -57,6 +69,38 @@ void AttachButtonGroup(TWinSkinForm& form, ui::TComponent& component) {
     if (group && form.SkinData->Has(Member))
         for (ui::TControl* child : std::vector<ui::TControl*>(group->Controls())) AttachOwned<T>(form, *child, false);
     AttachOwned<TSkinGroupBox>(form, component, true);
+}
+
+// A tab or page control is subclassed as a window; a page control's skinner belongs to the
+// skinned window, a tab control's to the control.
+template <bool OwnedByWindow>
+void AttachTab(TWinSkinForm& form, ui::TComponent& component) {
+    AttachWindow<TSkinTab>(form, component, OwnedByWindow ? static_cast<ui::TComponent*>(&form) : &component);
+}
+
+// A header of ours looks like the header of a list view, which the list view's skinner dresses.
+void AttachHeader(TWinSkinForm& form, ui::TComponent& component) {
+    AttachWindow<TSkinHeaderCtrl>(form, component, &component);
+}
+
+template <class T, bool OwnsNcButtons>
+void AttachScroll(TWinSkinForm& form, ui::TComponent& component) {
+    if (auto* control = dynamic_cast<ui::TWinControl*>(&component))
+        (new T(&component))->AttachScrollControl(control, form.SkinData, OwnsNcButtons, &form, &form.ControlCanvas);
+}
+
+// A grid's fixed cells take the skin's face colour.
+void AttachGrid(TWinSkinForm& form, ui::TComponent& component) {
+    component.SetPropText("FixedColor", std::to_string(form.SkinData->Colours.ButtonFace));
+    AttachScroll<TSkinScrollbar, true>(form, component);
+}
+
+// The up-down form of the picker is an edit with arrows, the drop-down form a combo box.
+void AttachDateTimePicker(TWinSkinForm& form, ui::TComponent& component) {
+    if (component.GetPropText("DateMode").value_or("") == "dmUpDown")
+        AttachOwned<TSkinEdit>(form, component, false);
+    else
+        AttachOwned<TSkinComBox>(form, component, false);
 }
 
 template <class T>
@@ -83,6 +127,16 @@ const std::vector<TSkinKind>& SkinKinds() {
         {"progress", Attach<TSkinProgress, false>},
         {"combobox", Attach<TSkinComBox, false>},
         {"edit", AttachEdit},
+        {"tab", AttachTab<false>},
+        {"pagecontrol", AttachTab<true>},
+        {"tabset", Attach<TSkinTab31, false>},
+        {"header", AttachHeader},
+        {"scrollbar", AttachScroll<TSkinScrollbar, true>},
+        {"scrollbar-native-buttons", AttachScroll<TSkinScrollbar, false>},
+        {"listview", AttachScroll<TSkinListView, false>},
+        {"grid", AttachGrid},
+        {"scrollbarcontrol", Attach<TSkinScControl, false>},
+        {"datetimepicker", AttachDateTimePicker},
     };
     return kinds;
 }
@@ -94,8 +148,12 @@ const std::vector<TComponentRule>& ComponentRules() {
         {rmName, "TQRPREVIEW", kNoMember, "nil"},
         {rmName, "TFRDESIGNERPAGE", kNoMember, "nil"},
         {rmName, "TFRPBOX", kNoMember, "nil"},
+        {rmClass, "TTabControl", xcTab, "tab", false, false, nullptr, nullptr, true},
         {rmSkin3rd, nullptr, kNoMember, nullptr},
+        {rmName, "TTABSET", xcTab, "tabset", false, false, nullptr, nullptr, true},
+        {rmName, "TTABBEDNOTEBOOK", xcTab, "tab", false, false, nullptr, nullptr, true},
         {rmName, "TMVCPANEL", kNoMember, "nil", true},
+        {rmClass, "TPageControl", xcTab, "pagecontrol", false, false, nullptr, nullptr, true},
         {rmClass, "TCustomCheckBox", xcCheckBox, "checkbox"},
         {rmName, "TTRACKBAR", xcButton, "trackbar"},
         {rmName, "TUPDOWN", xcButton, "updown"},
@@ -105,12 +163,23 @@ const std::vector<TComponentRule>& ComponentRules() {
         {rmClass, "TRadioButton", xcRadioButton, "radiobutton"},
         {rmClass, "TStatusBar", xcStatusBar, "statusbar"},
         {rmClass, "TProgressBar", xcProgress, "progress"},
+        {rmClass, "TScrollBar", xcScrollbar, "scrollbarcontrol"},
         {rmClass, "TCustomComboBox", xcCombo, "combobox"},
+        {rmName, "TDATETIMEPICKER", xcEdit, "datetimepicker"},
         {rmName, "TRICHEDIT", xcScrollbar, "scrollbar"},
+        {rmName, "TWWDBRICHEDIT", xcScrollbar, "scrollbar"},
+        {rmName, "TDXDBMEMO", xcScrollbar, "scrollbar"},
         {rmClass, "TBitBtn", xcBitBtn, "bitbtn", false, true},
         {rmClass, "TSpeedButton", xcSpeedButton, "speedbutton"},
         {rmClass, "TCustomPanel", xcPanel, "panel", true},
+        {rmName, "TDXTREELIST", xcScrollbar, "scrollbar-native-buttons"},
+        {rmName, "TDXDBTREELIST", xcScrollbar, "scrollbar-native-buttons"},
+        {rmName, "TDXDBGRID", xcScrollbar, "scrollbar-native-buttons"},
+        {rmClass, "TCustomListView", xcScrollbar, "listview"},
+        {rmClass, "THeaderControl", xcScrollbar, "header"},
         {rmClass, "TCustomMemo", xcScrollbar, "scrollbar"},
+        {rmClass, "TCustomGrid", xcScrollbar, "grid"},
+        {rmScrollBars, nullptr, xcScrollbar, "scrollbar"},
         {rmClass, "TButton", xcButton, "button"},
         {rmClass, "TCustomEdit", xcEdit, "edit"},
         {rmClass, "TCustomFrame", kNoMember, "nil", true},
@@ -128,7 +197,9 @@ const std::vector<TSkin3rdKind>& Skin3rdKinds() {
         {"panel", xcPanel, "panel", "Transparent"},
         {"trackbar", xcButton, "trackbar", "Transparent"},
         {"button", xcButton, "button"},
+        {"tab", xcTab, "tab", nullptr, true, true},
         {"progress", xcProgress, "progress"},
+        {"scrollbar", xcScrollbar, "scrollbar"},
         {"groupbox", xcGroupBox, "groupbox", nullptr, false},
         {"radiogroup", xcPanel, "radiogroup"},
         {"checkgroup", xcPanel, "checkgroup"},
@@ -146,6 +217,7 @@ const std::vector<TRawKind>& RawKinds() {
         {"comboboxex", MakeRaw<TSkinComBox>, true},
         {"sizer", MakeRaw<TSkinSizer>},
         {"edit", MakeRaw<TSkinEdit>},
+        {"tab", MakeRaw<TSkinTab>},
     };
     return kinds;
 }
@@ -167,9 +239,12 @@ bool Matches(const TComponentRule& rule, const ui::TComponent& component, const 
     switch (rule.Match) {
         case rmName: return upperName == rule.ClassName;
         case rmClass: return component.InheritsFrom(rule.ClassName);
+        case rmScrollBars: return HasScrollBars(component);
         default: return false;
     }
 }
+
+bool HasTabs(const TSkinData& skinData) { return skinData.Tabs != nullptr; }
 
 // A class that Skin3rd names is finished by it, whether a kind of it is on or not.
 TDispatchChoice ChooseBy3rd(const TSkinData& skinData, const std::string& kind) {
@@ -177,6 +252,7 @@ TDispatchChoice ChooseBy3rd(const TSkinData& skinData, const std::string& kind) 
     for (const TSkin3rdKind& k : Skin3rdKinds()) {
         if (kind != k.Name || (earlier && !k.Earlier)) continue;
         if (k.Member != kNoMember && !skinData.Has(TSkinControlType(k.Member))) continue;
+        if (k.NeedsTabs && !HasTabs(skinData)) continue;
         return {k.Kind, false, k.SetTrue};
     }
     return {};
@@ -194,7 +270,8 @@ TDispatchChoice ChooseComponentKind(const TSkinData& skinData, const ui::TCompon
             continue;
         }
         if (!Matches(rule, component, name)) continue;
-        if (rule.Member != kNoMember && !skinData.Has(TSkinControlType(rule.Member))) {
+        if ((rule.Member != kNoMember && !skinData.Has(TSkinControlType(rule.Member))) ||
+            (rule.NeedsTabs && !HasTabs(skinData))) {
             if (rule.FinishedWhenOff) return {};
             continue;
         }
@@ -225,6 +302,8 @@ const std::vector<TRawRule>& RawRules() {
         {"comboboxex32", [](DWORD) -> const char* { return "comboboxex"; }},
         {"scrollbar", [](DWORD) -> const char* { return "sizer"; }},
         {"edit", [](DWORD) -> const char* { return "edit"; }},
+        {"systabcontrol32",
+         [](DWORD style) -> const char* { return style & TCS_OWNERDRAWFIXED ? nullptr : "tab"; }},
     };
     return rules;
 }
@@ -233,6 +312,19 @@ const char* RawChildKind(const std::string& lowerClass, DWORD style) {
     for (const TRawRule& rule : RawRules())
         if (lowerClass == rule.ClassName) return rule.KindOf(style);
     return nullptr;
+}
+
+// Lists, memos, trees and scroll boxes scroll whether their bars show now or not; Tag 55 asks
+// for the skin's bars on any other control.
+bool HasScrollBars(const ui::TComponent& component) {
+    auto* control = dynamic_cast<const ui::TWinControl*>(&component);
+    if (!control) return false;
+    const HWND window = control->HandleAllocated() ? control->WindowHandle() : nullptr;
+    const LONG style = window ? GetWindowLongA(window, GWL_STYLE) : 0;
+    if (style & (WS_HSCROLL | WS_VSCROLL)) return true;
+    for (const char* cls : {"TListBox", "TMemo", "TCustomListBox", "TCustomTreeView", "TScrollBox"})
+        if (component.InheritsFrom(cls)) return true;
+    return component.Tag() == 55;
 }
 
 TSkinControl* FindSkinControlByHandle(const TWinSkinForm& form, HWND window) {

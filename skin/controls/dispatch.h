@@ -25,7 +25,9 @@ struct TSkinKind {
 };
 const std::vector<TSkinKind>& SkinKinds();
 
-enum TRuleMatch { rmClass, rmName, rmSkin3rd };
+// rmScrollBars: a windowed control with scroll bars of its own (style bits, a list, a memo, a
+// tree, Tag 55 or a scroll box).
+enum TRuleMatch { rmClass, rmName, rmSkin3rd, rmScrollBars };
 constexpr int kNoMember = -1;
 
 // One rule for the components of a form of ours, tried in table order. A rule matches by class
@@ -41,8 +43,10 @@ struct TComponentRule {
     bool FinishedWhenOff = false;
     const char* EarlierKind = nullptr;
     const char* SetTrue = nullptr;  // an enumerated property set "True" before skinning
+    bool NeedsTabs = false;         // the skin must have a Tabs element
 };
 const std::vector<TComponentRule>& ComponentRules();
+bool HasScrollBars(const ui::TComponent& component);
 
 // A Skin3rd kind: the SkinControls member it needs and the kind it gives.
 struct TSkin3rdKind {
@@ -51,6 +55,7 @@ struct TSkin3rdKind {
     const char* Kind;
     const char* SetTrue = nullptr;
     bool Earlier = true;  // the earlier release knows it too
+    bool NeedsTabs = false;
 };
 const std::vector<TSkin3rdKind>& Skin3rdKinds();
 

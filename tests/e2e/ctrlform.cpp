@@ -1,8 +1,12 @@
-// ctrlform.exe: one form with one control of every kind the skin engine dresses, laid out at
-// 640 x 480, for the tests that look at controls on the screen. Each control is named after
-// its class without the leading T ("CheckBox", "TrackBar"), with a caption of its own.
+// ctrlform.exe [SKIN]: one form with one control of every kind the skin engine dresses, laid
+// out at 640 x 480, for the tests that look at controls on the screen. Each control is named
+// after its class without the leading T ("CheckBox", "TrackBar"), with a caption of its own.
+// With SKIN the form is skinned with that skin file.
 #include <windows.h>
 
+#include <string>
+
+#include "skinsetup.h"
 #include "ui/bitbtn.h"
 #include "ui/builder.h"
 #include "ui/checkbox.h"
@@ -30,7 +34,7 @@ using namespace ui;
 class TCtrlForm : public TForm {
     UI_CLASS()
 public:
-    explicit TCtrlForm(TComponent* owner) : TForm(owner) {
+    TCtrlForm(TComponent* owner, const std::string& skinFile) : TForm(owner) {
         SetName("CtrlForm");
         SetCaption("控件测试");
         SetBounds(0, 0, 640, 480);
@@ -39,6 +43,7 @@ public:
         BuildBoxes();
         BuildTexts();
         BuildBottom();
+        if (!skinFile.empty()) MakeActiveSkin(this, skinFile);
     }
 
 private:
@@ -102,14 +107,18 @@ private:
         radioGroup->SetItemIndex(1);
         Make<TPanel>(this, this, "Panel", 324, 80, 140, 108)->SetCaption("面板");
         auto* list = Make<TListBox>(this, this, "ListBox", 472, 80, 148, 108);
-        for (const char* line : {"列表框", "第二行", "第三行", "第四行"}) list->ItemsAdd(line);
+        // More rows than show, so that the list has its scroll bar.
+        for (const char* line : {"列表框", "第二行", "第三行", "第四行", "第五行", "第六行", "第七行", "第八行",
+                                 "第九行", "第十行", "第十一行", "第十二行"})
+            list->ItemsAdd(line);
         list->SetItemIndex(0);
     }
 
     void BuildTexts() {
         auto* memo = Make<TMemo>(this, this, "Memo", 8, 196, 200, 104);
         memo->SetScrollBars(ssVertical);
-        memo->SetLinesText("多行文本框\r\n第二行\r\n第三行\r\n");
+        memo->SetLinesText("多行文本框\r\n第二行\r\n第三行\r\n第四行\r\n第五行\r\n第六行\r\n第七行\r\n第八行\r\n"
+                           "第九行\r\n第十行\r\n");
         auto* tabs = Make<TTabControl>(this, this, "TabControl", 216, 196, 196, 104);
         tabs->SetTabsText("标签一\r\n标签二\r\n标签三\r\n");
         tabs->SetTabIndex(0);
@@ -143,10 +152,10 @@ UI_DEFINE_CLASS(TCtrlForm, TForm::StaticClass())
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     ui::InitApplication();
     ui::Application->SetTitle("控件测试");
-    ui::Application->AddForm(new TCtrlForm(ui::Application));
+    ui::Application->AddForm(new TCtrlForm(ui::Application, commandLine ? commandLine : ""));
     ui::Application->Run();
     ui::DoneApplication();
     return 0;

@@ -3,6 +3,9 @@
 //                            the skin data's Active as a program would
 //   skinhost --bench SKIN    opens and closes a skinned dialog 500 times and switches the skin
 //                            off and on 200 times, printing object counts and times
+//   skinhost --bench-scroll SKIN  drags the skinned thumb of a scroll box of 200 seats for
+//                            2,000 steps from end to end and back, printing the time per step
+//                            beside the same positions scrolled natively, and object counts
 //   skinhost --bench-dialogs SKIN
 //                            opens and closes the console's settings dialog and file-send
 //                            window, skinned with their controls, 300 times each, printing
@@ -10,11 +13,13 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/filesendwindow.h"
 #include "console/setting.h"
@@ -23,7 +28,9 @@
 #include "skin/skinform.h"
 #include "skin/skinmanager.h"
 #include "ui/builder.h"
+#include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -181,6 +188,121 @@ int Bench(THostForm& host) {
     return 0;
 }
 
+// A scroll box of 200 seats, twelve to a row, 55 pixels apart, as the console lays them out.
+ui::TScrollBox* MakeSeatGrid(ui::TForm& form) {
+    form.SetCaption("ScrollBench");
+    form.SetBorderStyle(ui::bsSingle);
+    form.SetBounds(40, 40, 740, 360);
+    auto* box = ui::Make<ui::TScrollBox>(&form, &form, "ScrollBox1", 8, 8, 697, 292);
+    auto* seats = ui::Make<ui::TPanel>(&form, box, "listPanel", 0, 0, 689, 8 + 17 * 55);
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "Seat" + std::to_string(i + 1);
+        ui::Make<ui::TPanel>(&form, seats, name.c_str(), 8 + (i % 12) * 55, 8 + (i / 12) * 55, 50, 50)
+            ->SetCaption(std::to_string(i + 1));
+    }
+    box->UpdateScrollBars();
+    return box;
+}
+
+constexpr int kDragSteps = 2000;
+
+// Where the pointer takes the thumb at each step: down the whole track and back up.
+int DragOffset(int step, int span) {
+    const int d = step % (2 * span);
+    return d < span ? d : 2 * span - d;
+}
+
+// Presses the thumb of the box's vertical bar and moves the pointer one step per posted
+// WM_APP until the steps are done; the skin's drag loop handles every message meanwhile. The
+// positions the box was told are collected.
+double DragThumb(ui::TScrollBox& box, std::vector<int>& positions) {
+    const HWND h = box.Handle();
+    RECT w, c;
+    GetWindowRect(h, &w);
+    GetClientRect(h, &c);
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    const int edge = (w.right - w.left - c.right - arrow) / 2;
+    const POINT press{w.right - edge - arrow / 2, w.top + edge + arrow + 3};
+    const int span = (w.bottom - w.top - 2 * edge) - 2 * arrow;
+    int step = 0;
+    box.HookWindowProc(&positions, [&](ui::TMessage& m, const ui::TWndMethod& next) {
+        if (m.Msg == WM_VSCROLL && LOWORD(m.WParam) == SB_THUMBTRACK) positions.push_back(HIWORD(m.WParam));
+        if (m.Msg != WM_APP) return next(m);
+        UpdateWindow(h);
+        if (++step > kDragSteps) {
+            PostMessageA(h, WM_LBUTTONUP, 0, 0);
+            return;
+        }
+        SetCursorPos(press.x, press.y + DragOffset(step, span));
+        PostMessageA(h, WM_MOUSEMOVE, MK_LBUTTON, 0);
+        PostMessageA(h, WM_APP, 0, 0);
+    });
+    SendMessageA(h, WM_VSCROLL, SB_TOP, 0);
+    SetCursorPos(press.x, press.y);
+    PostMessageA(h, WM_APP, 0, 0);
+    const double start = NowMs();
+    SendMessageA(h, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(press.x, press.y));
+    const double took = NowMs() - start;
+    box.UnhookWindowProc(&positions);
+    return took;
+}
+
+// The same positions scrolled by the box's own handling, each painted, without the skin.
+double ScrollNatively(ui::TScrollBox& box, const std::vector<int>& positions) {
+    const HWND h = box.Handle();
+    const double start = NowMs();
+    for (int pos : positions) {
+        SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, pos, 0};
+        SetScrollInfo(h, SB_VERT, &info, TRUE);
+        SendMessageA(h, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, pos), 0);
+        UpdateWindow(h);
+    }
+    return NowMs() - start;
+}
+
+int BenchScroll(THostForm& host) {
+    auto* form = new ui::TForm(ui::Application);
+    ui::TScrollBox* box = MakeSeatGrid(*form);
+    form->Show();
+    if (!PumpUntil([&] { return Skinned(form->Handle()); })) {
+        std::printf("the seat grid was not skinned\n");
+        return 1;
+    }
+    // A first drag brings every seat into view once, so that what the class library keeps for
+    // painting them is counted before.
+    std::vector<int> positions;
+    DragThumb(*box, positions);
+    positions.clear();
+    Pump();
+    const Counts before = Now();
+    const double dragging = DragThumb(*box, positions);
+    Pump();
+    const Counts after = Now();
+    if (positions.empty()) {
+        std::printf("the thumb was not dragged\n");
+        return 1;
+    }
+    host.sd1->SetActive(false);
+    skin::SkinManager()->DoAction();
+    Pump();
+    const double native = ScrollNatively(*box, positions);
+    int lowest = positions.front(), highest = positions.front();
+    for (int pos : positions) lowest = std::min(lowest, pos), highest = std::max(highest, pos);
+    SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(box->Handle(), SB_VERT, &range);
+    std::printf("drag_steps %d\nscroll_positions %zu\n", kDragSteps, positions.size());
+    std::printf("position_lowest %d\nposition_highest %d\nposition_last_possible %d\n", lowest, highest,
+                range.nMax - int(range.nPage) + 1);
+    std::printf("drag_ms_per_step %.4f\nnative_ms_per_position %.4f\n", dragging / kDragSteps,
+                native / double(positions.size()));
+    std::printf("drag_ms_per_position %.4f\n", dragging / double(positions.size()));
+    std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
+    std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
+    std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
+    std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
+    return 0;
+}
+
 // Each time a new dialog, shown, skinned with its controls, and freed.
 template <class TDialog>
 bool OpenAndClose(int times) {
@@ -219,8 +341,8 @@ int BenchDialogs(THostForm& host) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 3 ? argv[1] : "";
-    if (argc != 2 && mode != "--bench" && mode != "--bench-dialogs") {
-        std::fprintf(stderr, "usage: skinhost [--bench | --bench-dialogs] SKIN\n");
+    if (argc != 2 && mode != "--bench" && mode != "--bench-dialogs" && mode != "--bench-scroll") {
+        std::fprintf(stderr, "usage: skinhost [--bench | --bench-dialogs | --bench-scroll] SKIN\n");
         return 2;
     }
     ui::InitApplication();
@@ -231,6 +353,8 @@ int main(int argc, char** argv) {
         rc = Bench(*host);
     else if (mode == "--bench-dialogs")
         rc = BenchDialogs(*host);
+    else if (mode == "--bench-scroll")
+        rc = BenchScroll(*host);
     else
         ui::Application->Run();
     std::fflush(stdout);
