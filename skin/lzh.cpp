@@ -11,15 +11,9 @@ namespace skin {
 // the source read as zero; RanOut tells when more of them were taken than a stream may lack.
 class TLZHBitReader {
 public:
-    TLZHBitReader(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
+    static constexpr int kPeekBits = 25;
 
-    int ReadBit() {
-        if (count_ == 0) Fill();
-        const int bit = int(buffer_ >> 31);
-        buffer_ <<= 1;
-        --count_;
-        return bit;
-    }
+    TLZHBitReader(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
 
     // The next bits (1 to 8) as a number, first bit highest.
     int ReadBits(int bits) {
@@ -30,11 +24,22 @@ public:
         return value;
     }
 
+    // The next bits, first bit highest, at least kPeekBits of them; Skip takes them.
+    uint32_t Peek() {
+        if (count_ < kPeekBits) Fill();
+        return buffer_;
+    }
+
+    void Skip(int bits) {
+        buffer_ <<= bits;
+        count_ -= bits;
+    }
+
     bool RanOut(int slackBytes) const { return zeroBytes_ * 8 > size_t(count_ + 8 * slackBytes); }
 
 private:
     void Fill() {
-        for (; count_ <= 24; count_ += 8) {
+        for (; count_ < kPeekBits; count_ += 8) {
             uint32_t b = 0;
             if (next_ != end_)
                 b = *next_++;
@@ -88,24 +93,31 @@ void CopyMatch(uint8_t* out, size_t written, size_t distance, int length) {
 
 // The last node at or after from whose frequency is below k, where freq[from] is. Frequencies
 // ascend with the node index up to the sentinels from freq[T] on, so the nodes below k are the
-// first ones: counting them in a window of eight takes no branch per node, where a scan would
-// mispredict its end. On data that packs badly a run of equal ones can span hundreds of nodes;
-// past the window the search gallops over the run and halves back.
+// first ones: counting them a window of eight at a time takes no branch per node, where a scan
+// would mispredict its end. On data that packs badly a run of equal ones spans dozens of nodes.
 int LastBelow(const uint16_t* freq, int from, unsigned k) {
-    int below = 0;
-    for (int i = 1; i < TLZH::kRunWindow; ++i) below += freq[from + i] < k;
-    if (below < TLZH::kRunWindow - 1) return from + below;
-    int low = from + below, high = low;
-    for (int step = 1; freq[high] < k; step *= 2) {
-        low = high;
-        high = std::min(high + step, TLZH::T);
+    for (;;) {
+        int below = 0;
+        for (int i = 1; i < TLZH::kRunWindow; ++i) below += freq[from + i] < k;
+        from += below;
+        if (below < TLZH::kRunWindow - 1) return from;
     }
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        (freq[middle] < k ? low : high) = middle;
-    }
-    return low;
 }
+
+// Fibonacci(n), n from 1: a Huffman tree with a leaf at depth d weighs at least Fibonacci(d + 2).
+constexpr unsigned Fibonacci(int n) {
+    unsigned previous = 0, current = 1;
+    for (int i = 1; i < n; ++i) {
+        const unsigned next = previous + current;
+        previous = current;
+        current = next;
+    }
+    return current;
+}
+
+// The tree is a Huffman tree of counts whose sum (the root's) never passes MAX_FREQ, so no code
+// is longer than the bits a peek holds: a symbol is read with one refill.
+static_assert(Fibonacci(TLZHBitReader::kPeekBits + 2) > TLZH::MAX_FREQ);
 
 }  // namespace
 
@@ -184,14 +196,16 @@ void TLZH::Reconst() {
     }
 }
 
-[[gnu::always_inline]] inline void TLZH::UpdateTree(int c) {
+// Node indices are ptrdiff_t: the walk up is a chain of loads, each addressed by the last one,
+// and an int index would add a widening to every link of it.
+[[gnu::always_inline]] inline void TLZH::UpdateTree(int leaf) {
     auto& t = *tables_;
     if (t.freq[R] == MAX_FREQ) Reconst();
-    c = t.prnt[c + T];
+    ptrdiff_t c = t.prnt[leaf + T];
     do {
         const unsigned k = ++t.freq[c];
         if (k > t.freq[c + 1]) {
-            const int l = LastBelow(t.freq.data(), c + 1, k);
+            const ptrdiff_t l = LastBelow(t.freq.data(), int(c) + 1, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = uint16_t(k);
 
@@ -210,13 +224,17 @@ void TLZH::Reconst() {
     } while (c != 0);
 }
 
+// The walk down takes its bits from one peek, so that each step is a shift and a load.
 [[gnu::always_inline]] inline int TLZH::DecodeChar(TLZHBitReader& in) {
-    const auto& son = tables_->son;
-    int c = son[R];
-    while (c < T) c = son[size_t(c + in.ReadBit())];
-    c -= T;
-    UpdateTree(c);
-    return c;
+    const int16_t* son = tables_->son.data();
+    uint32_t bits = in.Peek();
+    ptrdiff_t c = son[R];
+    int depth = 0;
+    for (; c < T; ++depth, bits <<= 1) c = son[c + ptrdiff_t(bits >> 31)];
+    in.Skip(depth);
+    const int leaf = int(c - T);
+    UpdateTree(leaf);
+    return leaf;
 }
 
 [[gnu::always_inline]] inline int TLZH::DecodePosition(TLZHBitReader& in) {

@@ -83,7 +83,7 @@ private:
     void FreeTables();
     void StartHuff();
     void Reconst();
-    void UpdateTree(int c);
+    void UpdateTree(int leaf);
     int DecodeChar(TLZHBitReader& in);
     int DecodePosition(TLZHBitReader& in);
 
