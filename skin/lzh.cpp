@@ -11,7 +11,7 @@ namespace skin {
 // the source read as zero; RanOut tells when more of them were taken than a stream may lack.
 class TLZHBitReader {
 public:
-    static constexpr int kPeekBits = 25;
+    static constexpr int kPeekBits = 24;
 
     TLZHBitReader(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
 
@@ -38,7 +38,18 @@ public:
     bool RanOut(int slackBytes) const { return zeroBytes_ * 8 > size_t(count_ + 8 * slackBytes); }
 
 private:
+    // Four bytes at once while they are there: the bytes that fit whole are taken, the bits of
+    // the next one that fit are ORed in again, the same, by the next refill.
     void Fill() {
+        if (end_ - next_ >= 4) {
+            const uint32_t word = uint32_t(next_[0]) << 24 | uint32_t(next_[1]) << 16 |
+                                  uint32_t(next_[2]) << 8 | next_[3];
+            buffer_ |= word >> count_;
+            const int bytes = (31 - count_) >> 3;
+            next_ += bytes;
+            count_ += 8 * bytes;
+            return;
+        }
         for (; count_ < kPeekBits; count_ += 8) {
             uint32_t b = 0;
             if (next_ != end_)
@@ -60,6 +71,15 @@ struct TLZH::Tables {
     std::array<uint16_t, T + kRunWindow> freq;
     std::array<int16_t, T + N_CHAR> prnt;
     std::array<int16_t, T> son;
+
+    // Where the first kFirstBits bits of a code lead (a node, or a leaf reached sooner) and how
+    // many of them that takes; which nodes those walks read; whether a swap or a rebuild has
+    // touched one since, and for how many symbols.
+    std::array<int16_t, 1 << kFirstBits> firstNode;
+    std::array<uint8_t, 1 << kFirstBits> firstDepth;
+    std::array<uint8_t, T> inFirst;
+    bool firstStale;
+    int staleSymbols;
 };
 
 namespace {
@@ -164,6 +184,7 @@ void TLZH::StartHuff() {
     }
     std::fill(t.freq.begin() + T, t.freq.end(), 0xFFFF);
     t.prnt[R] = 0;
+    MarkFirstStale();
 }
 
 // Halves every frequency and rebuilds the tree from the leaves, so that the counts stay within
@@ -194,6 +215,57 @@ void TLZH::Reconst() {
         t.prnt[k] = int16_t(i);
         if (k < T) t.prnt[k + 1] = int16_t(i);
     }
+    MarkFirstStale();
+}
+
+void TLZH::MarkFirstStale() {
+    tables_->firstStale = true;
+    tables_->staleSymbols = 0;
+}
+
+void TLZH::BuildFirstSteps() {
+    auto& t = *tables_;
+    t.inFirst.fill(0);
+    for (int code = 0; code < (1 << kFirstBits); ++code) {
+        ptrdiff_t c = t.son[R];
+        int depth = 0;
+        for (; c < T && depth < kFirstBits; ++depth) {
+            const ptrdiff_t node = c + ((code >> (kFirstBits - 1 - depth)) & 1);
+            t.inFirst[size_t(node)] = 1;
+            c = t.son[node];
+        }
+        t.firstNode[size_t(code)] = int16_t(c);
+        t.firstDepth[size_t(code)] = uint8_t(depth);
+    }
+    t.firstStale = false;
+    t.staleSymbols = 0;
+}
+
+// Nodes c and l trade places in the tree: what hangs below each now hangs below the other.
+[[gnu::always_inline]] inline void TLZH::SwapNodes(ptrdiff_t c, ptrdiff_t l) {
+    auto& t = *tables_;
+    t.firstStale |= (t.inFirst[size_t(c)] | t.inFirst[size_t(l)]) != 0;
+    // A node's two children, or a leaf's one entry (written twice).
+    const int i = t.son[c];
+    t.prnt[i] = int16_t(l);
+    t.prnt[i + (i < T)] = int16_t(l);
+    const int j = t.son[l];
+    t.son[l] = int16_t(i);
+    t.prnt[j] = int16_t(c);
+    t.prnt[j + (j < T)] = int16_t(c);
+    t.son[c] = int16_t(j);
+}
+
+// The leaf's own node moves on most symbols of data that packs badly, so no branch decides it:
+// when it stays, it swaps with itself. Returns where it is now.
+[[gnu::always_inline]] inline ptrdiff_t TLZH::CountLeaf(ptrdiff_t c) {
+    auto& t = *tables_;
+    const unsigned k = t.freq[c] + 1u;
+    const ptrdiff_t l = LastBelow(t.freq.data(), int(c), k);
+    t.freq[c] = t.freq[l];
+    t.freq[l] = uint16_t(k);
+    SwapNodes(c, l);
+    return l;
 }
 
 // Node indices are ptrdiff_t: the walk up is a chain of loads, each addressed by the last one,
@@ -201,35 +273,39 @@ void TLZH::Reconst() {
 [[gnu::always_inline]] inline void TLZH::UpdateTree(int leaf) {
     auto& t = *tables_;
     if (t.freq[R] == MAX_FREQ) Reconst();
-    ptrdiff_t c = t.prnt[leaf + T];
-    do {
+    ptrdiff_t c = t.prnt[CountLeaf(t.prnt[leaf + T])];
+    while (c != 0) {
         const unsigned k = ++t.freq[c];
         if (k > t.freq[c + 1]) {
             const ptrdiff_t l = LastBelow(t.freq.data(), int(c) + 1, k);
             t.freq[c] = t.freq[l];
             t.freq[l] = uint16_t(k);
-
-            // A node's two children, or a leaf's one entry (written twice).
-            const int i = t.son[c];
-            t.prnt[i] = int16_t(l);
-            t.prnt[i + (i < T)] = int16_t(l);
-            const int j = t.son[l];
-            t.son[l] = int16_t(i);
-            t.prnt[j] = int16_t(c);
-            t.prnt[j + (j < T)] = int16_t(c);
-            t.son[c] = int16_t(j);
+            SwapNodes(c, l);
             c = l;
         }
         c = t.prnt[c];
-    } while (c != 0);
+    }
 }
 
-// The walk down takes its bits from one peek, so that each step is a shift and a load.
+// The walk down takes its bits from one peek, so that each step is a shift and a load. Its
+// first steps come from one look-up while no swap has touched the nodes they read: near the root
+// swaps are rare once the counts have grown apart. After a swap there, the look-up is rebuilt
+// only kFirstStaleSymbols symbols later, so that data whose upper tree keeps changing does not
+// pay a rebuild a symbol.
 [[gnu::always_inline]] inline int TLZH::DecodeChar(TLZHBitReader& in) {
-    const int16_t* son = tables_->son.data();
+    auto& t = *tables_;
+    const int16_t* son = t.son.data();
     uint32_t bits = in.Peek();
     ptrdiff_t c = son[R];
     int depth = 0;
+    if (!t.firstStale) {
+        const size_t first = bits >> (32 - kFirstBits);
+        c = t.firstNode[first];
+        depth = t.firstDepth[first];
+        bits <<= depth;
+    } else if (++t.staleSymbols == kFirstStaleSymbols) {
+        BuildFirstSteps();
+    }
     for (; c < T; ++depth, bits <<= 1) c = son[c + ptrdiff_t(bits >> 31)];
     in.Skip(depth);
     const int leaf = int(c - T);
