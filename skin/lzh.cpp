@@ -226,19 +226,25 @@ void TLZH::MarkFirstStale() {
 void TLZH::BuildFirstSteps() {
     auto& t = *tables_;
     t.inFirst.fill(0);
-    for (int code = 0; code < (1 << kFirstBits); ++code) {
-        ptrdiff_t c = t.son[R];
-        int depth = 0;
-        for (; c < T && depth < kFirstBits; ++depth) {
-            const ptrdiff_t node = c + ((code >> (kFirstBits - 1 - depth)) & 1);
-            t.inFirst[size_t(node)] = 1;
-            c = t.son[node];
-        }
-        t.firstNode[size_t(code)] = int16_t(c);
-        t.firstDepth[size_t(code)] = uint8_t(depth);
-    }
+    FirstStepsBelow(t.son[R], 0, 0);
     t.firstStale = false;
     t.staleSymbols = 0;
+}
+
+// Fills the look-up for the codes that start with the depth bits of code, which lead to c:
+// each node of the upper tree is visited once.
+void TLZH::FirstStepsBelow(ptrdiff_t c, int depth, int code) {
+    auto& t = *tables_;
+    if (c >= T || depth == kFirstBits) {
+        const int shift = kFirstBits - depth;
+        std::fill_n(t.firstNode.begin() + (code << shift), 1 << shift, int16_t(c));
+        std::fill_n(t.firstDepth.begin() + (code << shift), 1 << shift, uint8_t(depth));
+        return;
+    }
+    for (int bit = 0; bit < 2; ++bit) {
+        t.inFirst[size_t(c + bit)] = 1;
+        FirstStepsBelow(t.son[c + bit], depth + 1, code * 2 + bit);
+    }
 }
 
 // Nodes c and l trade places in the tree: what hangs below each now hangs below the other.

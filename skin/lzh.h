@@ -65,7 +65,7 @@ public:
     static constexpr int kRunWindow = 8;
     // The first steps of a code's walk down come from one look-up of this many bits, rebuilt
     // this many symbols after a swap touched them.
-    static constexpr int kFirstBits = 6;
+    static constexpr int kFirstBits = 7;
     static constexpr int kFirstStaleSymbols = 256;
     // How far a stream may fall short of the bits its last symbol needs; what is missing reads
     // as zero bits, as the original reader read it. A stream that needs more has been cut short.
@@ -89,6 +89,7 @@ private:
     void Reconst();
     void MarkFirstStale();
     void BuildFirstSteps();
+    void FirstStepsBelow(ptrdiff_t c, int depth, int code);
     void SwapNodes(ptrdiff_t c, ptrdiff_t l);
     ptrdiff_t CountLeaf(ptrdiff_t c);
     void UpdateTree(int leaf);
