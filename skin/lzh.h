@@ -63,6 +63,10 @@ public:
     // Sentinel frequencies after the root, so that a search for a run of equal frequencies may
     // look this far ahead of any node.
     static constexpr int kRunWindow = 8;
+    // The first steps of a code's walk down come from one look-up of this many bits, rebuilt
+    // this many symbols after a swap touched them.
+    static constexpr int kFirstBits = 7;
+    static constexpr int kFirstStaleSymbols = 256;
     // How far a stream may fall short of the bits its last symbol needs; what is missing reads
     // as zero bits, as the original reader read it. A stream that needs more has been cut short.
     static constexpr int kSlackBytes = 2;
@@ -83,7 +87,12 @@ private:
     void FreeTables();
     void StartHuff();
     void Reconst();
-    void UpdateTree(int c);
+    void MarkFirstStale();
+    void BuildFirstSteps();
+    void FirstStepsBelow(ptrdiff_t c, int depth, int code);
+    void SwapNodes(ptrdiff_t c, ptrdiff_t l);
+    ptrdiff_t CountLeaf(ptrdiff_t c);
+    void UpdateTree(int leaf);
     int DecodeChar(TLZHBitReader& in);
     int DecodePosition(TLZHBitReader& in);
 

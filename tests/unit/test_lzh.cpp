@@ -33,6 +33,16 @@ Bytes Periodic(size_t size) {
     return out;
 }
 
+// Bytes from a few values, then from all of them, then from a few others: the counts near the
+// root of the tree, steady for a long while, start to swap again.
+Bytes Shifting(size_t part) {
+    std::mt19937 rng(3);
+    Bytes out;
+    for (const unsigned values : {8u, 256u, 5u})
+        for (size_t i = 0; i < part; ++i) out.push_back(uint8_t(0x40 + rng() % values));
+    return out;
+}
+
 Bytes Unpacked(const Bytes& packed, skin::TUnpackReport* report = nullptr) {
     Bytes out;
     const skin::TUnpackReport r = TSkinReader::UnpackStream(packed, out);
@@ -55,6 +65,7 @@ TEST_CASE("what the packer's encoder packs, the decoder gives back") {
                                                        "Bitmap=title.bmp\r\n", 150000)},
         {"random: literals, tree rebuilds", Random(100000, 1)},
         {"matches 4096 bytes back", Periodic(3 * skin::TLZH::N + 100)},
+        {"statistics that shift: the upper tree reshapes", Shifting(40000)},
     };
     for (const Case& c : cases) {
         const std::string what = c.what;
