@@ -210,6 +210,10 @@ void TForm1::LoadSkin() {
     else
         sd1->LoadFromStore(SkinStore1, 0);
     if (!sd1->Active()) sd1->SetActive(true);
+    // With a skin in force the title row's flat buttons stand on the skin's button faces, where
+    // the white lettering meant for the bare title strip would not show.
+    if (sd1->SkinEmpty == 0)
+        for (ui::TSpeedButton* button : {SpeedButton3, setBtn, minbtn, closeBtn}) button->Font().SetColor(ui::clBtnText);
 }
 
 void TForm1::BindCommands() {
