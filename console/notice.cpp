@@ -19,7 +19,9 @@ constexpr ui::TColor kEdgeColor = 16038557;
 constexpr ui::TColor kOutlineColor = 0xC97F55;
 constexpr ui::TColor kRegionFrameColor = 0xBE796B;
 constexpr int kGrowStep = 3;
-constexpr int kFadeMs = 1000;
+constexpr DWORD kFadeMs = 1000;
+constexpr unsigned kFadeStepMs = 20;
+constexpr BYTE kOpaque = 255;
 constexpr int kCornerEllipse = 4;
 constexpr int kSquareFrom = 11;  // below this line the window is a plain rectangle
 
@@ -115,6 +117,10 @@ void TPoPMsg::BuildComponents() {
     TimerDelay = new ui::TTimer(this);
     TimerDelay->SetName("TimerDelay");
     TimerDelay->SetEnabled(false);
+    TimerFade = new ui::TTimer(this);
+    TimerFade->SetName("TimerFade");
+    TimerFade->SetEnabled(false);
+    TimerFade->SetInterval(kFadeStepMs);
 }
 
 // Thin strips down the sides and along the bottom, in one colour.
@@ -139,6 +145,7 @@ void TPoPMsg::BindEvents() {
     OnShow = [this](ui::TObject* s) { FormShow(s); };
     TimerScrollUp->OnTimer = [this](ui::TObject* s) { TimerScrollUpTimer(s); };
     TimerDelay->OnTimer = [this](ui::TObject* s) { TimerDelayTimer(s); };
+    TimerFade->OnTimer = [this](ui::TObject* s) { TimerFadeTimer(s); };
     ImgClose->OnClick = [this](ui::TObject* s) { ImgCloseClick(s); };
     ImgClose->OnMouseDown = [this](ui::TObject* s, ui::TMouseButton b, ui::TShiftState sh, int x, int y) {
         ImgCloseMouseDown(s, b, sh, x, y);
@@ -195,14 +202,33 @@ void TPoPMsg::TimerDelayTimer(ui::TObject*) { FadeAndClose(); }
 
 void TPoPMsg::ImgCloseClick(ui::TObject*) { FadeAndClose(); }
 
-// A notice on its way out neither grows nor waits any more.
+void TPoPMsg::TimerFadeTimer(ui::TObject*) { FadeStep(); }
+
+// A notice on its way out neither grows nor waits any more. It fades through its layered
+// window's alpha, a step at a time, so that the program goes on meanwhile.
 void TPoPMsg::FadeAndClose() {
+    if (Closing) return;
     TimerScrollUp->SetEnabled(false);
     TimerDelay->SetEnabled(false);
     imgTitleBar->Hide();
     Repaint();
     Closing = true;
-    AnimateWindow(Handle(), kFadeMs, AW_HIDE | AW_BLEND);
+    SetWindowLongA(Handle(), GWL_EXSTYLE, GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(Handle(), 0, kOpaque, LWA_ALPHA);
+    fadeStart_ = GetTickCount();
+    TimerFade->SetEnabled(true);
+}
+
+// The alpha follows the clock rather than the count of steps: a busy program neither
+// lengthens nor shortens the fade.
+void TPoPMsg::FadeStep() {
+    const DWORD spent = GetTickCount() - fadeStart_;
+    if (spent < kFadeMs) {
+        SetLayeredWindowAttributes(Handle(), 0, BYTE(kOpaque - kOpaque * spent / kFadeMs), LWA_ALPHA);
+        return;
+    }
+    TimerFade->SetEnabled(false);
+    Hide();
     Close();
 }
 

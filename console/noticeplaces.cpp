@@ -16,6 +16,8 @@ UI_DEFINE_CLASS(TEaPopup, ui::TComponent::StaticClass(),
 namespace {
 
 constexpr int kSlotsPerColumn = 5;
+// Queued notices are made on timer ticks, whose messages come after every other.
+constexpr unsigned kQueueStepMs = 10;
 
 int FirstFreeSlot() {
     for (int i = 0; i < kPopupSlotCount; ++i)
@@ -30,6 +32,10 @@ int ValidStay(int seconds) { return seconds <= 0 ? 5 : seconds; }
 // Notices left over from an earlier component hold no place any more.
 TEaPopup::TEaPopup(ui::TComponent* owner) : ui::TComponent(owner) {
     for (TPopupSlot& slot : PopupSlots) slot.used = 0;
+    queueTimer_ = std::make_unique<ui::TTimer>(nullptr);
+    queueTimer_->SetEnabled(false);
+    queueTimer_->SetInterval(kQueueStepMs);
+    queueTimer_->OnTimer = [this](ui::TObject*) { ShowQueued(); };
 }
 
 void TEaPopup::SetStayTime(int seconds) { stayTime_ = ValidStay(seconds); }
@@ -48,17 +54,17 @@ TPoPMsg* TEaPopup::NewNotice() {
 }
 
 // A new column starts at the bottom; the others stand on the place below them, as it was
-// when that place was last taken.
+// when that place was last taken. With every place taken the notice is not even made: a
+// window built only to be thrown away costs a busy classroom's console more than the rest of
+// what it does for a student.
 void TEaPopup::ShowPopup(const ui::String& title, const ui::String& text, int seconds) {
-    TPoPMsg* notice = NewNotice();
-    const RECT work = ui::Screen->WorkAreaRect();
     const int slot = FirstFreeSlot();
     if (slot < 0) {
-        // With every place taken the notice is not shown; kept until the program ends, each
-        // one of a busy lesson would add to what the console holds.
-        delete notice;
+        last_ = nullptr;
         return;
     }
+    TPoPMsg* notice = NewNotice();
+    const RECT work = ui::Screen->WorkAreaRect();
     const int top = slot % kSlotsPerColumn == 0 ? work.bottom + 2 : PopupSlots[slot - 1].top + 1;
     const int left = work.right - popWidth_ - 2 - (slot / kSlotsPerColumn) * popWidth_ - 2;
     notice->SetBounds(left, top, notice->Width(), notice->Height());
@@ -68,6 +74,24 @@ void TEaPopup::ShowPopup(const ui::String& title, const ui::String& text, int se
     notice->MessageText->SetCaption(text);
     notice->StayTime = ValidStay(seconds);
     notice->StartPopup();
+}
+
+void TEaPopup::QueuePopup(const ui::String& title, const ui::String& text, int seconds) {
+    queued_.push_back({title, text, seconds});
+    queueTimer_->SetEnabled(true);
+}
+
+// Notices that find every place taken go without a trace, as they would have when they came;
+// the first that finds a place is made, and the rest wait for the next tick.
+void TEaPopup::ShowQueued() {
+    while (!queued_.empty()) {
+        const TQueuedNotice next = queued_.front();
+        queued_.pop_front();
+        if (FirstFreeSlot() < 0) continue;
+        ShowPopup(next.title, next.text, next.seconds);
+        break;
+    }
+    queueTimer_->SetEnabled(!queued_.empty());
 }
 
 void TEaPopup::MsgClick(ui::TObject* sender) {
