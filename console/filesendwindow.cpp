@@ -120,7 +120,20 @@ void Tfrm_Server::BuildNonVisual() {
     LoopTimer->OnTimer = [this](ui::TObject* s) { LoopTimerTimer(s); };
 }
 
-void Tfrm_Server::ShowStatus(const String& text) { StatusBar1->SetSimpleText(text); }
+// Setting the status bar or the progress bar redraws it: each is set only when what it shows
+// changes, the progress bar when its filled part grows by a pixel or reaches its end.
+void Tfrm_Server::ShowStatus(const String& text) {
+    if (StatusBar1->SimpleText() != text) StatusBar1->SetSimpleText(text);
+}
+
+void Tfrm_Server::ShowProgress(int bytes) {
+    sent_ += bytes;
+    const int64_t max = ProgressBar1->Max();
+    const int64_t position = std::min<int64_t>(sent_, max);
+    const int64_t width = std::max(1, ProgressBar1->ClientWidth());
+    const bool moved = max > 0 && position * width / max != int64_t(ProgressBar1->Position()) * width / max;
+    if (moved || position == max) ProgressBar1->SetPosition(int(position));
+}
 
 // Every opening starts a run from the first receiver of a fresh list: what an earlier
 // opening listed, or how far it got, is not carried over.
@@ -180,13 +193,14 @@ void Tfrm_Server::choiceFielClick(ui::TObject*) {
 void Tfrm_Server::startSendClick(ui::TObject*) {
     if (startSend->Caption() == kSend) {
         running_ = true;
+        SendState().Failed.clear();
         start_send();
         if (running_) LoopTimer->SetEnabled(true);
         return;
     }
     LoopTimer->SetEnabled(false);
     IdTCPClient1->Disconnect();
-    has_sent();
+    EndRun();
     ShowStatus("取消发送");
     SendState().ReceiverDone = true;
 }
@@ -195,11 +209,11 @@ void Tfrm_Server::startSendClick(ui::TObject*) {
 // while the connection is still being made must not move on to the next one meanwhile.
 void Tfrm_Server::start_send() {
     TSendState& s = SendState();
+    const String address = s.ReceiverList[s.ReceiverIndex];
     if (!ui::FileExists(s.SendFilePath)) {
-        ShowStatus("文件不存在，请重新选择！");
+        ReceiverFailed("文件不存在，请重新选择！");
         return;
     }
-    const String address = s.ReceiverList[s.ReceiverIndex];
     IdTCPClient1->SetHost(address);
     IdTCPClient1->SetPort(ui::StrToInt(serverPort->GetText()));
     s.ReceiverDone = false;
@@ -207,9 +221,17 @@ void Tfrm_Server::start_send() {
         IdTCPClient1->Disconnect();
         IdTCPClient1->Connect();
     } catch (const std::exception&) {
-        ShowStatus("连接到" + address + "出错");
-        s.ReceiverDone = true;
+        ReceiverFailed("连接到" + address + "出错");
     }
+}
+
+// The receiver did not get the file; the run goes on with the next one and tells of it at
+// its end.
+void Tfrm_Server::ReceiverFailed(const String& status) {
+    TSendState& s = SendState();
+    ShowStatus(status);
+    s.Failed.push_back(s.ReceiverList[s.ReceiverIndex]);
+    s.ReceiverDone = true;
 }
 
 void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) {
@@ -219,10 +241,10 @@ void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) {
         const int64_t size = file.Size();
         ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
         ProgressBar1->SetPosition(0);
+        sent_ = 0;
         FileSendProtocol::SendHeader(*IdTCPClient1, size, fileUrl->GetText());
         ShowStatus("正在发送给" + IdTCPClient1->Host());
-        FileSendProtocol::SendCycles(*IdTCPClient1, file,
-                                     [this](int n) { ProgressBar1->SetPosition(ProgressBar1->Position() + n); });
+        FileSendProtocol::SendCycles(*IdTCPClient1, file, [this](int n) { ShowProgress(n); });
     }
     IdTCPClient1->Disconnect();
     ShowSentStatus();
@@ -250,10 +272,24 @@ void Tfrm_Server::LoopTimerTimer(ui::TObject*) {
         start_send();
 }
 
+// "全部发送完毕" only when every receiver got the file: otherwise the teacher reads how many did
+// not, and which.
+String Tfrm_Server::RunResult() const {
+    const std::vector<String>& failed = SendState().Failed;
+    if (failed.empty()) return "全部发送完毕";
+    String addresses;
+    for (const String& a : failed) addresses += (addresses.empty() ? "" : ",") + a;
+    return "发送结束," + ui::IntToStr(int(failed.size())) + "个接收端出错:" + addresses;
+}
+
 void Tfrm_Server::has_sent() {
+    EndRun();
+    ShowStatus(RunResult());
+}
+
+void Tfrm_Server::EndRun() {
     running_ = false;
     SendState().ReceiverIndex = 0;
-    ShowStatus("全部发送完毕");
     LoopTimer->SetEnabled(false);
     choiceFile->SetEnabled(true);
     startSend->SetCaption(kSend);

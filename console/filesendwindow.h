@@ -5,6 +5,7 @@
 #include "net/tcpclient.h"
 
 #include <array>
+#include <vector>
 
 #include "ui/comctrls.h"
 #include "ui/progressbar.h"
@@ -24,6 +25,7 @@ struct TSendState {
     int ReceiverIndex = 0;
     bool ReceiverDone = false;  // the current receiver is over (sent or failed): move on
     ui::String SendFilePath;
+    std::vector<ui::String> Failed;  // receivers of this run that did not get the file
 };
 TSendState& SendState();
 
@@ -64,10 +66,16 @@ private:
     void ReadReceiverList(const ui::String& path);
     void EnterManualMode();
     void ShowStatus(const ui::String& text);
+    void ShowProgress(int bytes);
+    void ReceiverFailed(const ui::String& status);
+    // Back to idle, after the last receiver or a cancel.
+    void EndRun();
+    ui::String RunResult() const;
 
     // A run goes on until its last receiver or a cancel; a cancel during the first exchange
     // must keep the run from starting its timer afterwards.
     bool running_ = false;
+    int64_t sent_ = 0;  // bytes of the current exchange, which the progress bar shows
 };
 
 }  // namespace console

@@ -29,15 +29,18 @@ void SendHeader(net::TIdTCPConnection& c, int64_t size, const String& name) { c.
 
 // A receiver that keeps the exchange going without end would hold the sender for good: it may
 // ask for each chunk once, and echo each verdict once, with a little room for a restart.
+// What the sender writes is gathered until it must wait for the receiver: an echo and the
+// chunk that follows it leave in one send when the receiver has asked for it already.
 void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function<void(int)>& onChunk) {
     const int64_t size = file.Size();
     const int chunk = c.RecvBufferSize();
     const int64_t chunks = std::max<int64_t>(1, (size + chunk - 1) / chunk);
     const int64_t maxReplies = 2 * (chunks + 1) + 1;
+    c.OpenWriteBuffer();
     for (int64_t replies = 1;; ++replies) {
         if (replies > maxReplies) throw ui::Exception("The receiver does not finish the exchange");
         const String reply = ui::UpperCase(c.ReadLn());
-        if (reply == kEnd) return;
+        if (reply == kEnd) break;
         if (reply == kContinue) {
             c.WriteLn(kContinue);
             continue;
@@ -46,11 +49,10 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
         if (offset < 0 || offset > size) throw ui::EConvertError("The receiver asks for offset " + reply);
         file.SetPosition(offset);
         const int n = static_cast<int>(ChunkLength(chunk, size, offset));
-        c.OpenWriteBuffer();
         c.WriteStream(file, n);
-        c.CloseWriteBuffer();
         onChunk(n);
     }
+    c.CloseWriteBuffer();
 }
 
 }  // namespace FileSendProtocol
@@ -75,12 +77,6 @@ bool IsDeviceName(const std::wstring& name) {
     return std::any_of(std::begin(kDevices), std::end(kDevices), [&](const wchar_t* d) { return stem == d; });
 }
 
-// Received files of the same name at the same time are told apart as "name(2).ext" ...
-String Variant(const String& name, int n) {
-    const String ext = ui::ExtractFileExt(name);
-    return name.substr(0, name.size() - ext.size()) + "(" + ui::IntToStr(n) + ")" + ext;
-}
-
 constexpr UINT kReceivedMessage = WM_APP + 1;
 // How long a sender that comes back waits for its broken connection to let go of the upload.
 constexpr DWORD kTakeOverMs = 3000;
@@ -98,6 +94,12 @@ String SafeFileName(const String& name) {
     return ui::FromWide(w);
 }
 
+// Received files of the same name at the same time are told apart as "name(2).ext" ...
+String NumberedName(const String& name, int n) {
+    const String ext = ui::ExtractFileExt(name);
+    return name.substr(0, name.size() - ext.size()) + "(" + ui::IntToStr(n) + ")" + ext;
+}
+
 String SafeNamePart(const String& text) {
     std::wstring w = ui::ToWide(text);
     std::replace_if(w.begin(), w.end(), Forbidden, L'_');
@@ -112,6 +114,7 @@ struct TUploadReceiver::TUpload {
     String FileName;
     String StoredPath;
     int64_t ExpectedSize = 0;
+    bool OffsetSent = false;  // the next cycle's offset left with the verdict
     std::unique_ptr<ui::TFileStream> Stream;
     net::TIdTCPConnection* Owner = nullptr;  // the connection feeding it, while there is one
 };
@@ -149,10 +152,19 @@ void TUploadReceiver::Execute(net::TIdTCPConnection& c) {
     if (!upload) upload = Begin(c, line);
     ReceiveChunk(c, *upload);
     if (upload->Stream->Size() != upload->ExpectedSize) {
-        c.WriteLn(FileSendProtocol::kContinue);
+        WriteVerdictAndOffset(c, *upload);
         return;
     }
     Finish(c, upload);
+}
+
+// The offset of the next cycle is known with the verdict: both leave together, with the read
+// of the echo, rather than a send apart.
+void TUploadReceiver::WriteVerdictAndOffset(net::TIdTCPConnection& c, TUpload& upload) {
+    c.OpenWriteBuffer();
+    c.WriteLn(FileSendProtocol::kContinue);
+    c.WriteLn(ui::IntToStr(upload.Stream->Size()));
+    upload.OffsetSent = true;
 }
 
 TUploadReceiver::TUploadPtr TUploadReceiver::Begin(net::TIdTCPConnection& c, const String& header) {
@@ -169,6 +181,7 @@ TUploadReceiver::TUploadPtr TUploadReceiver::Begin(net::TIdTCPConnection& c, con
         TUpload& upload = *it->second;
         if (!upload.Owner) {
             upload.Owner = &c;
+            upload.OffsetSent = false;
             serving_[&c] = it->second;
             return it->second;
         }
@@ -206,7 +219,7 @@ TUploadReceiver::TUploadPtr TUploadReceiver::Create(net::TIdTCPConnection& c, co
 // Called with the lock held.
 String TUploadReceiver::ReserveStoredPath(const String& name) {
     String path = folder_ + name;
-    for (int n = 2; reserved_.count(ui::UpperCase(path)); ++n) path = folder_ + Variant(name, n);
+    for (int n = 2; reserved_.count(ui::UpperCase(path)); ++n) path = folder_ + NumberedName(name, n);
     reserved_.insert(ui::UpperCase(path));
     return path;
 }
@@ -214,7 +227,8 @@ String TUploadReceiver::ReserveStoredPath(const String& name) {
 void TUploadReceiver::ReceiveChunk(net::TIdTCPConnection& c, TUpload& upload) {
     try {
         const int64_t held = upload.Stream->Size();
-        c.WriteLn(ui::IntToStr(held));
+        if (!upload.OffsetSent) c.WriteLn(ui::IntToStr(held));
+        upload.OffsetSent = false;
         upload.Stream->Seek(0, FILE_END);
         c.ReadStream(*upload.Stream, FileSendProtocol::ChunkLength(c.RecvBufferSize(), upload.ExpectedSize, held));
     } catch (const std::exception&) {
@@ -238,6 +252,7 @@ void TUploadReceiver::Finish(net::TIdTCPConnection& c, const TUploadPtr& upload)
     file.Time = ui::FormatDateTime("hh:nn:ss", ui::Now());
     HandOver(std::move(file));
     c.WriteLn(FileSendProtocol::kEnd);
+    c.CloseWriteBuffer();
 }
 
 void TUploadReceiver::Disconnected(net::TIdTCPConnection& c) {

@@ -58,6 +58,8 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
 ui::String SafeFileName(const ui::String& name);
 // Any text as part of a file name: characters no file name may hold become "_".
 ui::String SafeNamePart(const ui::String& text);
+// The name told apart as the n-th of its kind: "name(n).ext".
+ui::String NumberedName(const ui::String& name, int n);
 
 // An upload that has all its bytes, handed to the GUI thread.
 struct TReceivedFile {
@@ -113,6 +115,7 @@ private:
                       const ui::String& name);
     ui::String ReserveStoredPath(const ui::String& name);
     void ReceiveChunk(net::TIdTCPConnection& c, TUpload& upload);
+    void WriteVerdictAndOffset(net::TIdTCPConnection& c, TUpload& upload);
     void Finish(net::TIdTCPConnection& c, const TUploadPtr& upload);
     void HandOver(TReceivedFile file);
     void DeliverReceived(ui::TMessage& m);

@@ -76,6 +76,11 @@ void SetReceiveBufferSize(SOCKET s, int bytes) {
         ThrowLastSocketError("Cannot set the receive buffer size");
 }
 
+void SetSendBufferSize(SOCKET s, int bytes) {
+    if (setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) != 0)
+        ThrowLastSocketError("Cannot set the send buffer size");
+}
+
 TSocket OpenListener(const String& address, int port, int receiveBufferSize) {
     const sockaddr_in local = ResolveAddress(address, port);
     TSocket s = OpenSocket(SOCK_STREAM);

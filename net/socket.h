@@ -55,6 +55,7 @@ private:
 TSocket OpenSocket(int type);
 void SetNonBlocking(SOCKET s);
 void SetReceiveBufferSize(SOCKET s, int bytes);
+void SetSendBufferSize(SOCKET s, int bytes);
 // A socket bound to the address ("0.0.0.0" for all interfaces) and port, listening, with the
 // receive buffer size that accepted connections take over (0: the system's). Throws ESocketError.
 TSocket OpenListener(const String& address, int port, int receiveBufferSize);

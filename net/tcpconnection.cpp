@@ -28,6 +28,8 @@ int MsLeft(DWORD start, int timeoutMs) {
 
 void TIdTCPConnection::Attach(TSocket socket, const String& peerIP) {
     Disconnect();
+    SetReceiveBufferSize(socket.Get(), kSocketBufferSize);
+    SetSendBufferSize(socket.Get(), kSocketBufferSize);
     SetNonBlocking(socket.Get());
     peerIP_ = peerIP;
     socket_ = std::move(socket);
@@ -88,13 +90,16 @@ void TIdTCPConnection::WaitFor(TWaitFor what, int timeoutMs) {
     }
 }
 
+// Whatever was gathered leaves first. A non-blocking socket that has just sent cannot have its
+// answer yet: it waits before it receives rather than after a receive that fails.
 void TIdTCPConnection::Fill() {
+    const bool sent = FlushGathered();
     if (!socket_) throw ESocketError("Not connected", WSAENOTCONN);
-    char chunk[kRecvBufferSize];
+    if (sent) WaitFor(TWaitFor::Read, EffectiveTimeout());
     for (;;) {
-        const int n = recv(socket_.Get(), chunk, sizeof chunk, 0);
+        const int n = recv(socket_.Get(), received_.data(), static_cast<int>(received_.size()), 0);
         if (n > 0) {
-            input_.append(chunk, n);
+            input_.append(received_.data(), n);
             return;
         }
         if (n == 0) Fail("The connection was closed by the peer", 0);
@@ -102,6 +107,14 @@ void TIdTCPConnection::Fill() {
         if (code != WSAEWOULDBLOCK) Fail("Receiving failed", code);
         WaitFor(TWaitFor::Read, EffectiveTimeout());
     }
+}
+
+bool TIdTCPConnection::FlushGathered() {
+    if (!writeBuffer_ || writeBuffer_->empty()) return false;
+    const String gathered = std::move(*writeBuffer_);
+    writeBuffer_->clear();
+    SendAll(gathered.data(), gathered.size());
+    return true;
 }
 
 String TIdTCPConnection::ReadLn() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "socket.h"
 
@@ -25,6 +26,9 @@ public:
     static constexpr size_t kMaxLineLength = 65536;
     // What a ReadTimeout of 0 stands for: there is no wait without end.
     static constexpr int kDefaultReadTimeout = 60000;
+    // The system's buffers of every socket made here: a whole chunk with the lines around it
+    // fits in them, so that it leaves in one send and arrives for one receive.
+    static constexpr int kSocketBufferSize = 1 << 18;
 
     TIdTCPConnection() = default;
     virtual ~TIdTCPConnection() = default;
@@ -61,7 +65,9 @@ public:
     void Write(const void* data, size_t size);
     // Sends count bytes from the stream's position; throws ui::EReadError when it has fewer.
     void WriteStream(ui::TStream& stream, int64_t count);
-    // Writes between these are gathered and leave together, in one send, when it is closed.
+    // Writes between these are gathered and leave together, in one send, when it is closed,
+    // or before a read that has to wait for the peer: the peer cannot answer what it was not
+    // sent.
     void OpenWriteBuffer();
     void CloseWriteBuffer();
 
@@ -81,10 +87,12 @@ private:
     void HandleMessages();
     // Receives what has come, at least one byte, into the input buffer.
     void Fill();
+    bool FlushGathered();
     void SendAll(const char* data, size_t size);
     [[noreturn]] void Fail(const String& what, int code);
 
     TSocket socket_;
+    std::vector<char> received_ = std::vector<char>(kSocketBufferSize);
     String input_;  // received, not yet read
     std::optional<String> writeBuffer_;
     String peerIP_;
