@@ -141,8 +141,9 @@ class StudentReceiver(PeerListener):
                 return
             if len(data) == size:
                 conn.sendall(b"END\r\n")
-                self.timings.append((self._accepted, time.monotonic()))
+                completed = time.monotonic()
                 self.files.append((header, bytes(data)))
+                self.timings.append((self._accepted, completed))
                 return
             conn.sendall(b"CONTINUE\r\n")
             if _line(conn).upper() != b"CONTINUE":
