@@ -16,6 +16,8 @@ namespace {
 
 constexpr char kSend[] = "发送";
 constexpr char kCancel[] = "取消";
+// How often the progress bar follows a running exchange.
+constexpr DWORD kProgressMs = 20;
 
 // A yellow folder on the button's transparent colour (its bottom-left pixel).
 void SetOpenFileGlyph(ui::TSpeedButton* button) {
@@ -126,10 +128,9 @@ void Tfrm_Server::ShowStatus(const String& text) {
     if (StatusBar1->SimpleText() != text) StatusBar1->SetSimpleText(text);
 }
 
-void Tfrm_Server::ShowProgress(int bytes) {
-    sent_ += bytes;
+void Tfrm_Server::ShowProgress(int64_t sent) {
     const int64_t max = ProgressBar1->Max();
-    const int64_t position = std::min<int64_t>(sent_, max);
+    const int64_t position = std::min<int64_t>(sent, max);
     const int64_t width = std::max(1, ProgressBar1->ClientWidth());
     const bool moved = max > 0 && position * width / max != int64_t(ProgressBar1->Position()) * width / max;
     if (moved || position == max) ProgressBar1->SetPosition(int(position));
@@ -192,6 +193,8 @@ void Tfrm_Server::choiceFielClick(ui::TObject*) {
 
 void Tfrm_Server::startSendClick(ui::TObject*) {
     if (startSend->Caption() == kSend) {
+        // While the first receiver is being reached the caption still reads "发送".
+        if (running_) return;
         running_ = true;
         SendState().Failed.clear();
         start_send();
@@ -199,7 +202,7 @@ void Tfrm_Server::startSendClick(ui::TObject*) {
         return;
     }
     LoopTimer->SetEnabled(false);
-    IdTCPClient1->Disconnect();
+    IdTCPClient1->Abort();
     EndRun();
     ShowStatus("取消发送");
     SendState().ReceiverDone = true;
@@ -217,12 +220,33 @@ void Tfrm_Server::start_send() {
     IdTCPClient1->SetHost(address);
     IdTCPClient1->SetPort(ui::StrToInt(serverPort->GetText()));
     s.ReceiverDone = false;
-    try {
-        IdTCPClient1->Disconnect();
-        IdTCPClient1->Connect();
-    } catch (const std::exception&) {
+    IdTCPClient1->Disconnect();
+    if (RunExchange())
+        ShowSentStatus();
+    else
         ReceiverFailed("连接到" + address + "出错");
+}
+
+// The exchange runs on a thread of its own. Meanwhile this waits, handling the program's
+// messages (the cancel button and the loop timer among them), and shows each step that the
+// exchange reaches, and how much of the file has left. A program that ends stops it.
+bool Tfrm_Server::RunExchange() {
+    using TStep = TSendThread::TStep;
+    using TOutcome = TSendThread::TOutcome;
+    TSendThread exchange(*IdTCPClient1, SendState().SendFilePath, fileUrl->GetText());
+    TStep shown = TStep::Connecting;
+    while (!ui::Application->Terminated()) {
+        exchange.WaitForChange(kProgressMs);
+        // The outcome first: once it is known, the step and the bytes sent are final.
+        const TOutcome outcome = exchange.Outcome();
+        const TStep step = exchange.Step();
+        if (shown < TStep::Connected && step >= TStep::Connected) IdTCPClient1Connected(this);
+        if (shown < TStep::HeaderSent && step >= TStep::HeaderSent) ShowSending(exchange.Size());
+        if (step == TStep::HeaderSent) ShowProgress(exchange.SentBytes());
+        shown = step;
+        if (outcome != TOutcome::Running) return outcome == TOutcome::Sent;
     }
+    return false;
 }
 
 // The receiver did not get the file; the run goes on with the next one and tells of it at
@@ -234,20 +258,14 @@ void Tfrm_Server::ReceiverFailed(const String& status) {
     s.ReceiverDone = true;
 }
 
-void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) {
-    EnterSendingState();
-    {
-        ui::TFileStream file(SendState().SendFilePath, ui::fmOpenRead);
-        const int64_t size = file.Size();
-        ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
-        ProgressBar1->SetPosition(0);
-        sent_ = 0;
-        FileSendProtocol::SendHeader(*IdTCPClient1, size, fileUrl->GetText());
-        ShowStatus("正在发送给" + IdTCPClient1->Host());
-        FileSendProtocol::SendCycles(*IdTCPClient1, file, [this](int n) { ShowProgress(n); });
-    }
-    IdTCPClient1->Disconnect();
-    ShowSentStatus();
+// The connection to the receiver is up.
+void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) { EnterSendingState(); }
+
+// The header is out: the file of this size is on its way.
+void Tfrm_Server::ShowSending(int64_t size) {
+    ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
+    ProgressBar1->SetPosition(0);
+    ShowStatus("正在发送给" + IdTCPClient1->Host());
 }
 
 void Tfrm_Server::EnterSendingState() {

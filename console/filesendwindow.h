@@ -65,8 +65,10 @@ private:
     void BuildNonVisual();
     void ReadReceiverList(const ui::String& path);
     void EnterManualMode();
+    bool RunExchange();
     void ShowStatus(const ui::String& text);
-    void ShowProgress(int bytes);
+    void ShowSending(int64_t size);
+    void ShowProgress(int64_t sent);
     void ReceiverFailed(const ui::String& status);
     // Back to idle, after the last receiver or a cancel.
     void EndRun();
@@ -75,7 +77,6 @@ private:
     // A run goes on until its last receiver or a cancel; a cancel during the first exchange
     // must keep the run from starting its timer afterwards.
     bool running_ = false;
-    int64_t sent_ = 0;  // bytes of the current exchange, which the progress bar shows
 };
 
 }  // namespace console

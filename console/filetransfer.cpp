@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "ui/forms.h"
 #include "ui/sysutils.h"
 
 namespace console {
@@ -56,6 +57,57 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
 }
 
 }  // namespace FileSendProtocol
+
+// ---------------------------------------------------------------- TSendThread
+
+TSendThread::TSendThread(net::TIdTCPClient& client, const String& path, const String& name)
+    : client_(client), path_(path), name_(name), changed_(CreateEventA(nullptr, FALSE, FALSE, nullptr), &CloseHandle),
+      thread_([this] { Run(); }) {}
+
+// An abort that comes before the connection is made does not outlast the connect: the exchange
+// looks for the stop itself once connected.
+TSendThread::~TSendThread() {
+    stopped_ = true;
+    client_.Abort();
+    thread_.join();
+}
+
+void TSendThread::Run() noexcept {
+    try {
+        Exchange();
+        outcome_ = TOutcome::Sent;
+    } catch (...) {
+        client_.Disconnect();
+        outcome_ = TOutcome::Failed;
+    }
+    SetEvent(changed_.get());
+}
+
+// The file is closed whenever the exchange ends, so that the next receiver's can open it.
+void TSendThread::Exchange() {
+    client_.Connect();
+    if (stopped_) throw ui::Exception("The exchange was stopped");
+    Changed(TStep::Connected);
+    {
+        ui::TFileStream file(path_, ui::fmOpenRead);
+        size_ = file.Size();
+        FileSendProtocol::SendHeader(client_, size_, name_);
+        Changed(TStep::HeaderSent);
+        FileSendProtocol::SendCycles(client_, file, [this](int n) { sent_ += n; });
+    }
+    client_.Disconnect();
+}
+
+void TSendThread::Changed(TStep step) {
+    step_ = step;
+    SetEvent(changed_.get());
+}
+
+void TSendThread::WaitForChange(DWORD ms) {
+    HANDLE event = changed_.get();
+    MsgWaitForMultipleObjects(1, &event, FALSE, ms, QS_ALLINPUT);
+    ui::Application->ProcessMessages();
+}
 
 namespace {
 

@@ -53,6 +53,7 @@ void TIdTCPClient::OpenConnection(int timeoutMs) {
         Disconnect();
         ThrowSocketError(where, error);
     }
+    ChooseWaiting();
 }
 
 }  // namespace net

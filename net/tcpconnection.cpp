@@ -37,9 +37,23 @@ void TIdTCPConnection::Attach(TSocket socket, const String& peerIP) {
     aborted_ = false;
 }
 
+void TIdTCPConnection::ChooseWaiting() {
+    if (TIdAntiFreeze::ShouldProcess()) return;
+    SetReceiveTimeout(socket_.Get(), kQuietSliceMs);
+    SetSendTimeout(socket_.Get(), EffectiveTimeout());
+    SetBlocking(socket_.Get());
+    blocking_ = true;
+}
+
+void TIdTCPConnection::SetReadTimeout(int ms) {
+    readTimeout_ = ms;
+    if (blocking_ && socket_) SetSendTimeout(socket_.Get(), EffectiveTimeout());
+}
+
 void TIdTCPConnection::Disconnect() noexcept {
     if (socket_) ++generation_;
     socket_.Close();
+    blocking_ = false;
     input_.clear();
     writeBuffer_.reset();
 }
@@ -95,18 +109,33 @@ void TIdTCPConnection::WaitFor(TWaitFor what, int timeoutMs) {
 void TIdTCPConnection::Fill() {
     const bool sent = FlushGathered();
     if (!socket_) throw ESocketError("Not connected", WSAENOTCONN);
-    if (sent) WaitFor(TWaitFor::Read, EffectiveTimeout());
+    if (sent && !blocking_) WaitFor(TWaitFor::Read, EffectiveTimeout());
+    const unsigned generation = generation_;
+    const DWORD start = GetTickCount();
     for (;;) {
-        const int n = recv(socket_.Get(), received_.data(), static_cast<int>(received_.size()), 0);
+        const int n = Receive();
         if (n > 0) {
             input_.append(received_.data(), n);
             return;
         }
-        if (n == 0) Fail("The connection was closed by the peer", 0);
-        const int code = WSAGetLastError();
-        if (code != WSAEWOULDBLOCK) Fail("Receiving failed", code);
-        WaitFor(TWaitFor::Read, EffectiveTimeout());
+        if (!blocking_) {
+            WaitFor(TWaitFor::Read, EffectiveTimeout());
+            continue;
+        }
+        CheckStillWaiting(generation);
+        if (MsLeft(start, EffectiveTimeout()) == 0)
+            throw ESocketError(SocketErrorMessage("The peer did not answer in time", WSAETIMEDOUT), WSAETIMEDOUT);
     }
+}
+
+int TIdTCPConnection::Receive() {
+    const int n = recv(socket_.Get(), received_.data(), static_cast<int>(received_.size()), 0);
+    if (n > 0) return n;
+    if (n == 0) Fail("The connection was closed by the peer", 0);
+    const int code = WSAGetLastError();
+    const int nothingYet = blocking_ ? WSAETIMEDOUT : WSAEWOULDBLOCK;
+    if (code != nothingYet) Fail("Receiving failed", code);
+    return 0;
 }
 
 bool TIdTCPConnection::FlushGathered() {
@@ -186,7 +215,7 @@ void TIdTCPConnection::SendAll(const char* data, size_t size) {
             continue;
         }
         const int code = WSAGetLastError();
-        if (code != WSAEWOULDBLOCK) Fail("Sending failed", code);
+        if (blocking_ || code != WSAEWOULDBLOCK) Fail("Sending failed", code);
         WaitFor(TWaitFor::Write, EffectiveTimeout());
     }
 }

@@ -17,6 +17,12 @@ namespace net {
 // the connection was aborted or disconnected meanwhile, and, on the GUI thread with an active
 // TIdAntiFreeze, handles the program's messages (and gives up when they end the program).
 // A wait that outlasts ReadTimeout throws.
+//
+// Where no messages are to be handled, the socket blocks, and a receive slice is a receive
+// that gives up after the slice: under Wine one blocking call costs a fraction of a call that
+// fails, a wait and the call again, and a transfer makes thousands of them. A blocking send
+// is not sliced: one that fails midway leaves no telling how much went, and a send waits only
+// while the peer holds a whole buffer of the system's unread.
 class TIdTCPConnection {
 public:
     // Both ends of a file transfer take their chunk size from this: it must be the same on
@@ -50,7 +56,7 @@ public:
     // Milliseconds each wait for the peer may last, for reading and for writing alike;
     // 0 means kDefaultReadTimeout.
     int ReadTimeout() const { return readTimeout_; }
-    void SetReadTimeout(int ms) { readTimeout_ = ms; }
+    void SetReadTimeout(int ms);
 
     // One line up to LF, without the LF and a CR before it. Throws ESocketError on a time-out,
     // a line longer than kMaxLineLength, and a connection that closed or failed (which then
@@ -74,6 +80,9 @@ public:
 protected:
     // Takes over a socket connected, or connecting, to the peer; it becomes non-blocking.
     void Attach(TSocket socket, const String& peerIP);
+    // The connection is up: unless the calling thread's waits handle messages, from here on
+    // the socket blocks.
+    void ChooseWaiting();
     enum class TWaitFor { Read, Write, Connect };
     // Waits until the socket is ready for the operation; throws ESocketError on a time-out,
     // an abort or a disconnect meanwhile.
@@ -83,6 +92,9 @@ protected:
 private:
     int EffectiveTimeout() const { return readTimeout_ > 0 ? readTimeout_ : kDefaultReadTimeout; }
     bool Ready(TWaitFor what, int sliceMs) const;
+    // Receives into the buffer: at least one byte, or nothing when a slice of a blocking
+    // socket ends first.
+    int Receive();
     void CheckStillWaiting(unsigned generation) const;
     void HandleMessages();
     // Receives what has come, at least one byte, into the input buffer.
@@ -92,6 +104,7 @@ private:
     [[noreturn]] void Fail(const String& what, int code);
 
     TSocket socket_;
+    bool blocking_ = false;
     std::vector<char> received_ = std::vector<char>(kSocketBufferSize);
     String input_;  // received, not yet read
     std::optional<String> writeBuffer_;

@@ -3,6 +3,7 @@ teacher around a console of its own, and around wsockpeer.exe, the same exchange
 Winsock under the same Wine; prints both and the ratio."""
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -53,11 +54,12 @@ def rss_kib(procs):
 
 
 class WorkingSet:
-    """The largest resident size of the processes while it is open, sampled every 50 ms."""
+    """The largest resident size of the processes while it is open, sampled every 50 ms, above
+    `before` (KiB; their size now when not given)."""
 
-    def __init__(self, procs):
+    def __init__(self, procs, before=None):
         self.procs = procs
-        self.before = rss_kib(procs)
+        self.before = rss_kib(procs) if before is None else before
         self.peak = self.before
         self.running = True
         self.thread = threading.Thread(target=self._sample, daemon=True)
@@ -87,86 +89,121 @@ def received(receiver, count):
     return completed - accepted
 
 
-def console_figures(wine, probe, work, classroom, student_ip, teacher_ip, data, chosen):
-    program = harness.copy_program(REPO / "dist", work / "program")
-    console = Console(wine, probe, program)
-    console.start_service()
-    student = Student(classroom, student_ip, teacher_ip)
-    student.announce("bench", teacher_ip)
-    procs = own_processes("teacher.exe")
-    watch = WorkingSet(procs)
-    up = timed_upload(classroom, student_ip, teacher_ip, data, 9925)
-    up_growth = watch.close()
+class ConsoleSide:
+    """A console of its own, a student seated at it, and its file-send window with the file chosen."""
 
-    receiver = StudentReceiver(classroom, student_ip)
-    try:
-        window = SendWindow(console)
-        window.choose(chosen)
-        watch = WorkingSet(procs)
-        window.press("发送")
-        down = received(receiver, 1)
-        down_growth = watch.close()
-        assert receiver.files[0][1] == data
-    finally:
-        receiver.close()
-        student.close()
-        wine.close()
-    return up, up_growth, down, down_growth
+    def __init__(self, wine, probe, work, net, chosen):
+        self.net = net
+        program = harness.copy_program(REPO / "dist", work / "program")
+        console = Console(wine, probe, program)
+        console.start_service()
+        self.student = Student(net.classroom, net.student_ip, net.teacher_ip)
+        self.student.announce("bench", net.teacher_ip)
+        self.procs = own_processes("teacher.exe")
+        self.window = SendWindow(console)
+        self.window.choose(chosen)
+        # Growth counts from before the first transfer of each way: turns must not pile up.
+        self.before = {}
+        self.growth = {"up": 0.0, "down": 0.0}
+
+    def watch(self, way):
+        return WorkingSet(self.procs, self.before.setdefault(way, rss_kib(self.procs)))
+
+    def upload(self, data):
+        watch = self.watch("up")
+        seconds = timed_upload(self.net.classroom, self.net.student_ip, self.net.teacher_ip, data, 9925)
+        self.growth["up"] = max(self.growth["up"], watch.close())
+        return seconds
+
+    def send(self, data):
+        watch = self.watch("down")
+        count = len(self.net.receiver.timings) + 1
+        self.window.press("发送")
+        seconds = received(self.net.receiver, count)
+        wait_for(lambda: self.window.status() == "全部发送完毕", 60, interval=0.05, what="the send run to end")
+        self.growth["down"] = max(self.growth["down"], watch.close())
+        assert self.net.receiver.files[-1][1] == data
+        return seconds
+
+    def close(self):
+        self.student.close()
 
 
-def peer_figures(work, classroom, student_ip, teacher_ip, data, chosen):
-    env = {**os.environ}
-    stored = work / "peer-received.bin"
-    receiving = subprocess.Popen(["wine", str(PEER), "receive", str(PEER_PORT), winpath(stored)],
-                                 stdout=subprocess.PIPE, stdin=subprocess.DEVNULL, env=env)
-    try:
-        assert receiving.stdout.readline().strip() == b"ready"
-        up = timed_upload(classroom, student_ip, teacher_ip, data, PEER_PORT)
-        assert receiving.wait(60) == 0
-    finally:
-        if receiving.poll() is None:
-            receiving.kill()
-    assert stored.read_bytes() == data
+class PeerSide:
+    """wsockpeer.exe doing the same exchanges with bare Winsock."""
 
-    receiver = StudentReceiver(classroom, student_ip)
-    try:
-        sending = subprocess.run(["wine", str(PEER), "send", student_ip, str(STUDENT_PORT), winpath(chosen),
-                                  "bench.bin"], stdin=subprocess.DEVNULL, env=env, timeout=900)
+    def __init__(self, work, net, chosen):
+        self.work, self.net, self.chosen = work, net, chosen
+
+    def upload(self, data):
+        stored = self.work / "peer-received.bin"
+        receiving = subprocess.Popen(["wine", str(PEER), "receive", str(PEER_PORT), winpath(stored)],
+                                     stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        try:
+            assert receiving.stdout.readline().strip() == b"ready"
+            seconds = timed_upload(self.net.classroom, self.net.student_ip, self.net.teacher_ip, data, PEER_PORT)
+            assert receiving.wait(60) == 0
+        finally:
+            if receiving.poll() is None:
+                receiving.kill()
+        assert stored.read_bytes() == data
+        return seconds
+
+    def send(self, data):
+        count = len(self.net.receiver.timings) + 1
+        sending = subprocess.run(["wine", str(PEER), "send", self.net.student_ip, str(STUDENT_PORT),
+                                  winpath(self.chosen), "bench.bin"], stdin=subprocess.DEVNULL, timeout=900)
         assert sending.returncode == 0
-        down = received(receiver, 1)
-        assert receiver.files[0][1] == data
-    finally:
-        receiver.close()
-    return up, down
+        seconds = received(self.net.receiver, count)
+        assert self.net.receiver.files[-1][1] == data
+        return seconds
+
+
+class Network:
+    def __init__(self):
+        env = os.environ
+        self.teacher_ip = env["SANDBOX_TEACHER_IP"]
+        self.student_ip = env["SANDBOX_STUDENT_IPS"].split()[0]
+        self.classroom = netns.Namespace(env["SANDBOX_CLASSROOM_NS"])
+        self.receiver = StudentReceiver(self.classroom, self.student_ip)
+
+    def close(self):
+        self.receiver.close()
+        self.classroom.close()
 
 
 def main():
     size = int(sys.argv[1]) << 20
-    env = os.environ
-    teacher_ip = env["SANDBOX_TEACHER_IP"]
-    student_ip = env["SANDBOX_STUDENT_IPS"].split()[0]
-    classroom = netns.Namespace(env["SANDBOX_CLASSROOM_NS"])
+    rounds = int(sys.argv[2])
     probe = harness.Probe(REPO / "build" / "tests" / "e2e" / "winprobe.exe")
     wine = harness.Wine(probe)
     work = Path(tempfile.mkdtemp(prefix="bench-transfer."))
     data = pattern_bytes(size, 1)
     chosen = work / "bench.bin"
     chosen.write_bytes(data)
+    net = Network()
+    times = {(side, way): [] for side in ("console", "peer") for way in ("up", "down")}
     try:
-        up, up_growth, down, down_growth = console_figures(wine, probe, work, classroom, student_ip, teacher_ip,
-                                                           data, chosen)
-        ref_up, ref_down = peer_figures(work, classroom, student_ip, teacher_ip, data, chosen)
+        console = ConsoleSide(wine, probe, work, net, chosen)
+        peer = PeerSide(work, net, chosen)
+        # Console and peer take turns, so that the machine's other work weighs on both alike.
+        for _ in range(rounds):
+            for way in ("up", "down"):
+                for name, side in (("console", console), ("peer", peer)):
+                    move = side.upload if way == "up" else side.send
+                    times[(name, way)].append(move(data))
+        console.close()
     finally:
         wine.close()
-        classroom.close()
+        net.close()
         shutil.rmtree(work, ignore_errors=True)
 
-    print(f"file: {size >> 20} MiB over the sandbox veth ({student_ip} <-> {teacher_ip}), "
-          "reference: wsockpeer.exe (bare Winsock) under the same Wine")
-    for what, ours, ref, growth in (("upload into the console (9925)", up, ref_up, up_growth),
-                                    ("send from the console (9926)  ", down, ref_down, down_growth)):
+    print(f"file: {size >> 20} MiB over the sandbox veth ({net.student_ip} <-> {net.teacher_ip}), "
+          f"median of {rounds} turns each; reference: wsockpeer.exe (bare Winsock) under the same Wine")
+    for way, what in (("up", "upload into the console (9925)"), ("down", "send from the console (9926)  ")):
+        ours, ref = statistics.median(times[("console", way)]), statistics.median(times[("peer", way)])
         print(f"{what}: {size / ours / MB:7.1f} MB/s   reference {size / ref / MB:7.1f} MB/s   "
-              f"ratio {ref / ours:5.2f}   console working set +{growth:.1f} MiB")
+              f"ratio {ref / ours:5.2f}   console working set +{console.growth[way]:.1f} MiB")
 
 
 if __name__ == "__main__":
