@@ -1,5 +1,6 @@
 #include "notice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "pictures.h"
@@ -19,6 +20,7 @@ constexpr ui::TColor kEdgeColor = 16038557;
 constexpr ui::TColor kOutlineColor = 0xC97F55;
 constexpr ui::TColor kRegionFrameColor = 0xBE796B;
 constexpr int kGrowStep = 3;
+constexpr DWORD kGrowStepMs = 10;
 constexpr DWORD kFadeMs = 1000;
 constexpr unsigned kFadeStepMs = 20;
 constexpr BYTE kOpaque = 255;
@@ -173,12 +175,20 @@ void TPoPMsg::StartPopup() {
     ShapeWindow();
     Invalidate();
     SetVisible(true);
+    growStart_ = GetTickCount();
     TimerScrollUp->SetEnabled(true);
 }
 
+// A step that comes late takes the steps it missed with it: a class's worth of notices growing
+// at once would otherwise keep the program busy for seconds, each step moving, reshaping and
+// repainting a window, and grow ever slower.
 void TPoPMsg::ScrollUpStep() {
     if (Height() < PopHeight) {
-        SetBounds(Left(), Top() - kGrowStep, Width(), Height() + kGrowStep);
+        const int done = Height() / kGrowStep;
+        const int left = (PopHeight - Height() + kGrowStep - 1) / kGrowStep;
+        const int due = int((GetTickCount() - growStart_) / kGrowStepMs) - done;
+        const int grow = kGrowStep * std::clamp(due, 1, left);
+        SetBounds(Left(), Top() - grow, Width(), Height() + grow);
         Repaint();
         return;
     }

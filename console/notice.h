@@ -85,6 +85,7 @@ private:
     void PaintBody();
 
     ui::TCanvas canvas_;  // the notice's own drawing surface while it paints
+    DWORD growStart_ = 0;  // tick count at which the notice began to grow
     DWORD fadeStart_ = 0;  // tick count at which the fade-out began
 };
 

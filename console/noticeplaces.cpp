@@ -1,5 +1,7 @@
 #include "noticeplaces.h"
 
+#include <utility>
+
 #include "ui/forms.h"
 
 namespace console {
@@ -49,8 +51,13 @@ TPoPMsg* TEaPopup::NewNotice() {
     notice->type_id = typeId_;
     notice->type_str = typeStr_;
     notice->MessageText->OnClick = [this](ui::TObject* s) { MsgClick(s); };
-    last_ = notice;
+    // Its window is made with it, not when it is shown: the two halves of the work weigh alike.
+    notice->HandleNeeded();
     return notice;
+}
+
+TPoPMsg* TEaPopup::TakeNotice() {
+    return built_ ? std::exchange(built_, nullptr) : NewNotice();
 }
 
 // A new column starts at the bottom; the others stand on the place below them, as it was
@@ -63,7 +70,8 @@ void TEaPopup::ShowPopup(const ui::String& title, const ui::String& text, int se
         last_ = nullptr;
         return;
     }
-    TPoPMsg* notice = NewNotice();
+    TPoPMsg* notice = TakeNotice();
+    last_ = notice;
     const RECT work = ui::Screen->WorkAreaRect();
     const int top = slot % kSlotsPerColumn == 0 ? work.bottom + 2 : PopupSlots[slot - 1].top + 1;
     const int left = work.right - popWidth_ - 2 - (slot / kSlotsPerColumn) * popWidth_ - 2;
@@ -81,16 +89,22 @@ void TEaPopup::QueuePopup(const ui::String& title, const ui::String& text, int s
     queueTimer_->SetEnabled(true);
 }
 
-// Notices that find every place taken go without a trace, as they would have when they came;
-// the first that finds a place is made, and the rest wait for the next tick.
+// Notices that find every place taken go without a trace, as they would have when they came.
+// The first that finds a place is built on one tick and placed and shown on the next: either
+// half keeps the program from its students about as long as the whole of a step of growth.
 void TEaPopup::ShowQueued() {
-    while (!queued_.empty()) {
-        const TQueuedNotice next = queued_.front();
-        queued_.pop_front();
-        if (FirstFreeSlot() < 0) continue;
-        ShowPopup(next.title, next.text, next.seconds);
-        break;
+    while (!queued_.empty() && FirstFreeSlot() < 0) queued_.pop_front();
+    if (queued_.empty()) {
+        queueTimer_->SetEnabled(false);
+        return;
     }
+    if (!built_) {
+        built_ = NewNotice();
+        return;
+    }
+    const TQueuedNotice next = queued_.front();
+    queued_.pop_front();
+    ShowPopup(next.title, next.text, next.seconds);
     queueTimer_->SetEnabled(!queued_.empty());
 }
 
@@ -106,6 +120,7 @@ void TEaPopup::MsgClick(ui::TObject* sender) {
 void TEaPopup::Notification(ui::TComponent* component, bool removing) {
     ui::TComponent::Notification(component, removing);
     if (removing && component == last_) last_ = nullptr;
+    if (removing && component == built_) built_ = nullptr;
 }
 
 }  // namespace console

@@ -38,7 +38,8 @@ public:
     // on the screen taken there is no notice, and LastPopup is none.
     void ShowPopup(const ui::String& title, const ui::String& text, int seconds);
     // The same, from the message loop once the messages waiting now have been handled; queued
-    // notices are made one at a time, so that the program goes on between them.
+    // notices are made one at a time, each in two steps (built, then placed and shown), so
+    // that the program goes on between them.
     void QueuePopup(const ui::String& title, const ui::String& text, int seconds);
     int QueuedCount() const { return static_cast<int>(queued_.size()); }
     TPoPMsg* LastPopup() const { return last_; }  // the notice made last, while it lives
@@ -53,6 +54,7 @@ private:
     };
 
     TPoPMsg* NewNotice();
+    TPoPMsg* TakeNotice();
     void MsgClick(ui::TObject* sender);
     void ShowQueued();
 
@@ -64,6 +66,7 @@ private:
     int typeId_ = 0;
     ui::String typeStr_;
     TPoPMsg* last_ = nullptr;
+    TPoPMsg* built_ = nullptr;  // built by one tick of the queue, for the next to show
     std::deque<TQueuedNotice> queued_;
     // Not among the components, which are the notices.
     std::unique_ptr<ui::TTimer> queueTimer_;

@@ -816,7 +816,7 @@ void TGraphicControl::Dispatch(TMessage& m) {
 
 // ---------------------------------------------------------------- TUtilWindow
 
-TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
+TUtilWindow::TUtilWindow(TWndMethod proc, bool messageOnly) : proc_(std::move(proc)) {
     static const char kClass[] = "TPUtilWindow";
     HINSTANCE inst = GetModuleHandleA(nullptr);
     WNDCLASSA wc{};
@@ -826,7 +826,8 @@ TUtilWindow::TUtilWindow(TWndMethod proc) : proc_(std::move(proc)) {
         wc.lpszClassName = kClass;
         RegisterClassA(&wc);
     }
-    hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, inst, nullptr);
+    hwnd_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClass, "", WS_POPUP, 0, 0, 0, 0, messageOnly ? HWND_MESSAGE : nullptr,
+                            nullptr, inst, nullptr);
     if (!hwnd_) throw EOutOfResources("Cannot create a utility window");
     SetPropA(hwnd_, kControlProp, this);
 }

@@ -345,7 +345,10 @@ void ShowException(const std::exception& e);
 // A hidden window serving a non-visual component (timers, the tray icon, sockets).
 class TUtilWindow {
 public:
-    explicit TUtilWindow(TWndMethod proc);
+    // A message-only window (messageOnly) is made in a fraction of the time of a hidden
+    // top-level one under Wine, which gives every top-level window a window of the X server;
+    // but it hears no broadcasts and owns no menus.
+    explicit TUtilWindow(TWndMethod proc, bool messageOnly = false);
     ~TUtilWindow();
     TUtilWindow(const TUtilWindow&) = delete;
     TUtilWindow& operator=(const TUtilWindow&) = delete;

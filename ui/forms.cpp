@@ -449,7 +449,7 @@ TTimer::TTimer(TComponent* owner)
               return;
           }
           if (OnTimer) OnTimer(this);
-      }) {
+      }, true) {
     UpdateTimer();
 }
 
