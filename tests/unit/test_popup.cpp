@@ -81,6 +81,24 @@ TEST_CASE("the first notice grows from the bottom right of the work area and set
     CHECK(first->TimerDelay->Interval() == 3000);
 }
 
+TEST_CASE("a growth step that comes late takes the steps it missed, and the notice settles where it would have") {
+    TEaPopup popup(nullptr);
+    popup.ShowPopup(kTitle, "学生上线了", 3);
+    TPoPMsg* n = popup.LastPopup();
+    const int start = n->Top();
+    Sleep(100);
+    n->TimerScrollUpTimer(nullptr);
+    CHECK(n->Height() >= 24);  // eight steps at least, however the clock rounds
+    CHECK(n->Height() % 3 == 0);
+    CHECK(n->Top() == start - n->Height());
+    Sleep(500);
+    n->TimerScrollUpTimer(nullptr);
+    CHECK(n->Height() == 81);  // never past the last of the 27 steps
+    CHECK(Grow(n) == 1);
+    CHECK(n->Height() == popup.PopHeight() - 4);
+    CHECK(n->Top() == start - 81);
+}
+
 TEST_CASE("notices stand five to a column, columns going leftwards") {
     TEaPopup popup(nullptr);
     ShowNotices(popup, 7);
