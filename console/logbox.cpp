@@ -2,6 +2,8 @@
 // and loaded back.
 #include "logbox.h"
 
+#include <algorithm>
+
 #include "main.h"
 
 namespace console {
@@ -10,9 +12,13 @@ using ui::String;
 
 namespace {
 
-// Short enough that a line shows at once to the eye; the timer's message waits anyway until
-// the messages before it, the students' among them, have been handled.
-constexpr unsigned kBatchDelayMs = 15;
+// Short enough that a line shows at once to the eye, long enough that students announcing one
+// after another are drawn a few lines at a time: each drawing of the box takes about 10 ms.
+// The timer's message waits anyway until the messages before it, the students' among them,
+// have been handled.
+constexpr unsigned kBatchDelayMs = 50;
+// What the box takes in one step of the timer.
+constexpr size_t kLinesPerStep = 40;
 
 const String kLogSeparator(43, '-');
 
@@ -44,7 +50,7 @@ TLogBatch::TLogBatch(ui::TComponent* owner, ui::TRichEdit* box) : ui::TComponent
     timer_ = new ui::TTimer(this);
     timer_->SetEnabled(false);
     timer_->SetInterval(kBatchDelayMs);
-    timer_->OnTimer = [this](ui::TObject*) { Flush(); };
+    timer_->OnTimer = [this](ui::TObject*) { FlushSome(); };
 }
 
 void TLogBatch::Add(const String& line) {
@@ -59,10 +65,21 @@ void TLogBatch::Append(const String& line) {
 
 void TLogBatch::Flush() {
     timer_->SetEnabled(false);
-    if (lines_.empty()) return;
+    InsertFirst(lines_.size());
+}
+
+// A whole class's lines in one go would hold the program for tens of milliseconds: the timer
+// puts them in a part at a time.
+void TLogBatch::FlushSome() {
+    InsertFirst(std::min(lines_.size(), kLinesPerStep));
+    timer_->SetEnabled(!lines_.empty());
+}
+
+void TLogBatch::InsertFirst(size_t count) {
+    if (count == 0) return;
     String text = lines_.front();
-    for (size_t i = 1; i < lines_.size(); ++i) text += "\r\n" + lines_[i];
-    lines_.clear();
+    for (size_t i = 1; i < count; ++i) text += "\r\n" + lines_[i];
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(count));
     Insert(text);
 }
 

@@ -24,6 +24,8 @@ public:
     bool Pending() const { return !lines_.empty(); }
 
 private:
+    void FlushSome();
+    void InsertFirst(size_t count);
     void Insert(const ui::String& text);
 
     ui::TRichEdit* box_;

@@ -181,7 +181,8 @@ void TPoPMsg::StartPopup() {
 
 // A step that comes late takes the steps it missed with it: a class's worth of notices growing
 // at once would otherwise keep the program busy for seconds, each step moving, reshaping and
-// repainting a window, and grow ever slower.
+// repainting a window, and grow ever slower. Reshaping redraws the window, in a paint message
+// of its own, so that a student's message waiting meanwhile is handled between the two.
 void TPoPMsg::ScrollUpStep() {
     if (Height() < PopHeight) {
         const int done = Height() / kGrowStep;
@@ -189,7 +190,6 @@ void TPoPMsg::ScrollUpStep() {
         const int due = int((GetTickCount() - growStart_) / kGrowStepMs) - done;
         const int grow = kGrowStep * std::clamp(due, 1, left);
         SetBounds(Left(), Top() - grow, Width(), Height() + grow);
-        Repaint();
         return;
     }
     SetBounds(Left(), Top(), PopWidth - 12, PopHeight - 4);
