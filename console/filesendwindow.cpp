@@ -16,8 +16,9 @@ namespace {
 
 constexpr char kSend[] = "发送";
 constexpr char kCancel[] = "取消";
-// How often the progress bar follows a running exchange.
-constexpr DWORD kProgressMs = 20;
+// How often the progress bar follows a running exchange: each drawing of it costs the
+// system's server time that the exchange's socket calls wait for.
+constexpr DWORD kProgressMs = 100;
 
 // A yellow folder on the button's transparent colour (its bottom-left pixel).
 void SetOpenFileGlyph(ui::TSpeedButton* button) {

@@ -166,6 +166,9 @@ struct TUploadReceiver::TUpload {
     String FileName;
     String StoredPath;
     int64_t ExpectedSize = 0;
+    // Bytes in the file, which ends there: kept here rather than asked of the file system
+    // several times a chunk.
+    int64_t Held = 0;
     bool OffsetSent = false;  // the next cycle's offset left with the verdict
     std::unique_ptr<ui::TFileStream> Stream;
     net::TIdTCPConnection* Owner = nullptr;  // the connection feeding it, while there is one
@@ -203,7 +206,7 @@ void TUploadReceiver::Execute(net::TIdTCPConnection& c) {
     // A connection without an upload has just sent a header; one with an upload, an echo.
     if (!upload) upload = Begin(c, line);
     ReceiveChunk(c, *upload);
-    if (upload->Stream->Size() != upload->ExpectedSize) {
+    if (upload->Held != upload->ExpectedSize) {
         WriteVerdictAndOffset(c, *upload);
         return;
     }
@@ -215,7 +218,7 @@ void TUploadReceiver::Execute(net::TIdTCPConnection& c) {
 void TUploadReceiver::WriteVerdictAndOffset(net::TIdTCPConnection& c, TUpload& upload) {
     c.OpenWriteBuffer();
     c.WriteLn(FileSendProtocol::kContinue);
-    c.WriteLn(ui::IntToStr(upload.Stream->Size()));
+    c.WriteLn(ui::IntToStr(upload.Held));
     upload.OffsetSent = true;
 }
 
@@ -278,14 +281,17 @@ String TUploadReceiver::ReserveStoredPath(const String& name) {
 
 void TUploadReceiver::ReceiveChunk(net::TIdTCPConnection& c, TUpload& upload) {
     try {
-        const int64_t held = upload.Stream->Size();
-        if (!upload.OffsetSent) c.WriteLn(ui::IntToStr(held));
+        if (!upload.OffsetSent) c.WriteLn(ui::IntToStr(upload.Held));
         upload.OffsetSent = false;
-        upload.Stream->Seek(0, FILE_END);
-        c.ReadStream(*upload.Stream, FileSendProtocol::ChunkLength(c.RecvBufferSize(), upload.ExpectedSize, held));
+        const int64_t n = FileSendProtocol::ChunkLength(c.RecvBufferSize(), upload.ExpectedSize, upload.Held);
+        c.ReadStream(*upload.Stream, n);
+        upload.Held += n;
     } catch (const std::exception&) {
         // A broken connection shows when the verdict is written; a file that could not grow is
-        // short, and the sender is asked for the rest in the next cycle.
+        // short, and the sender is asked for the rest in the next cycle. The file holds what
+        // came of the chunk, and goes on at its end.
+        upload.Held = upload.Stream->Size();
+        upload.Stream->Seek(0, FILE_END);
     }
 }
 
