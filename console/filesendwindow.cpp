@@ -16,6 +16,9 @@ namespace {
 
 constexpr char kSend[] = "发送";
 constexpr char kCancel[] = "取消";
+// How often the progress bar follows a running exchange: each drawing of it costs the
+// system's server time that the exchange's socket calls wait for.
+constexpr DWORD kProgressMs = 100;
 
 // A yellow folder on the button's transparent colour (its bottom-left pixel).
 void SetOpenFileGlyph(ui::TSpeedButton* button) {
@@ -120,7 +123,19 @@ void Tfrm_Server::BuildNonVisual() {
     LoopTimer->OnTimer = [this](ui::TObject* s) { LoopTimerTimer(s); };
 }
 
-void Tfrm_Server::ShowStatus(const String& text) { StatusBar1->SetSimpleText(text); }
+// Setting the status bar or the progress bar redraws it: each is set only when what it shows
+// changes, the progress bar when its filled part grows by a pixel or reaches its end.
+void Tfrm_Server::ShowStatus(const String& text) {
+    if (StatusBar1->SimpleText() != text) StatusBar1->SetSimpleText(text);
+}
+
+void Tfrm_Server::ShowProgress(int64_t sent) {
+    const int64_t max = ProgressBar1->Max();
+    const int64_t position = std::min<int64_t>(sent, max);
+    const int64_t width = std::max(1, ProgressBar1->ClientWidth());
+    const bool moved = max > 0 && position * width / max != int64_t(ProgressBar1->Position()) * width / max;
+    if (moved || position == max) ProgressBar1->SetPosition(int(position));
+}
 
 // Every opening starts a run from the first receiver of a fresh list: what an earlier
 // opening listed, or how far it got, is not carried over.
@@ -179,14 +194,17 @@ void Tfrm_Server::choiceFielClick(ui::TObject*) {
 
 void Tfrm_Server::startSendClick(ui::TObject*) {
     if (startSend->Caption() == kSend) {
+        // While the first receiver is being reached the caption still reads "发送".
+        if (running_) return;
         running_ = true;
+        SendState().Failed.clear();
         start_send();
         if (running_) LoopTimer->SetEnabled(true);
         return;
     }
     LoopTimer->SetEnabled(false);
-    IdTCPClient1->Disconnect();
-    has_sent();
+    IdTCPClient1->Abort();
+    EndRun();
     ShowStatus("取消发送");
     SendState().ReceiverDone = true;
 }
@@ -195,37 +213,60 @@ void Tfrm_Server::startSendClick(ui::TObject*) {
 // while the connection is still being made must not move on to the next one meanwhile.
 void Tfrm_Server::start_send() {
     TSendState& s = SendState();
+    const String address = s.ReceiverList[s.ReceiverIndex];
     if (!ui::FileExists(s.SendFilePath)) {
-        ShowStatus("文件不存在，请重新选择！");
+        ReceiverFailed("文件不存在，请重新选择！");
         return;
     }
-    const String address = s.ReceiverList[s.ReceiverIndex];
     IdTCPClient1->SetHost(address);
     IdTCPClient1->SetPort(ui::StrToInt(serverPort->GetText()));
     s.ReceiverDone = false;
-    try {
-        IdTCPClient1->Disconnect();
-        IdTCPClient1->Connect();
-    } catch (const std::exception&) {
-        ShowStatus("连接到" + address + "出错");
-        s.ReceiverDone = true;
-    }
+    IdTCPClient1->Disconnect();
+    if (RunExchange())
+        ShowSentStatus();
+    else
+        ReceiverFailed("连接到" + address + "出错");
 }
 
-void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) {
-    EnterSendingState();
-    {
-        ui::TFileStream file(SendState().SendFilePath, ui::fmOpenRead);
-        const int64_t size = file.Size();
-        ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
-        ProgressBar1->SetPosition(0);
-        FileSendProtocol::SendHeader(*IdTCPClient1, size, fileUrl->GetText());
-        ShowStatus("正在发送给" + IdTCPClient1->Host());
-        FileSendProtocol::SendCycles(*IdTCPClient1, file,
-                                     [this](int n) { ProgressBar1->SetPosition(ProgressBar1->Position() + n); });
+// The exchange runs on a thread of its own. Meanwhile this waits, handling the program's
+// messages (the cancel button and the loop timer among them), and shows each step that the
+// exchange reaches, and how much of the file has left. A program that ends stops it.
+bool Tfrm_Server::RunExchange() {
+    using TStep = TSendThread::TStep;
+    using TOutcome = TSendThread::TOutcome;
+    TSendThread exchange(*IdTCPClient1, SendState().SendFilePath, fileUrl->GetText());
+    TStep shown = TStep::Connecting;
+    while (!ui::Application->Terminated()) {
+        exchange.WaitForChange(kProgressMs);
+        // The outcome first: once it is known, the step and the bytes sent are final.
+        const TOutcome outcome = exchange.Outcome();
+        const TStep step = exchange.Step();
+        if (shown < TStep::Connected && step >= TStep::Connected) IdTCPClient1Connected(this);
+        if (shown < TStep::HeaderSent && step >= TStep::HeaderSent) ShowSending(exchange.Size());
+        if (step == TStep::HeaderSent) ShowProgress(exchange.SentBytes());
+        shown = step;
+        if (outcome != TOutcome::Running) return outcome == TOutcome::Sent;
     }
-    IdTCPClient1->Disconnect();
-    ShowSentStatus();
+    return false;
+}
+
+// The receiver did not get the file; the run goes on with the next one and tells of it at
+// its end.
+void Tfrm_Server::ReceiverFailed(const String& status) {
+    TSendState& s = SendState();
+    ShowStatus(status);
+    s.Failed.push_back(s.ReceiverList[s.ReceiverIndex]);
+    s.ReceiverDone = true;
+}
+
+// The connection to the receiver is up.
+void Tfrm_Server::IdTCPClient1Connected(ui::TObject*) { EnterSendingState(); }
+
+// The header is out: the file of this size is on its way.
+void Tfrm_Server::ShowSending(int64_t size) {
+    ProgressBar1->SetMax(static_cast<int>(std::min<int64_t>(size, FileSendProtocol::kMaxFileSize)));
+    ProgressBar1->SetPosition(0);
+    ShowStatus("正在发送给" + IdTCPClient1->Host());
 }
 
 void Tfrm_Server::EnterSendingState() {
@@ -250,10 +291,24 @@ void Tfrm_Server::LoopTimerTimer(ui::TObject*) {
         start_send();
 }
 
+// "全部发送完毕" only when every receiver got the file: otherwise the teacher reads how many did
+// not, and which.
+String Tfrm_Server::RunResult() const {
+    const std::vector<String>& failed = SendState().Failed;
+    if (failed.empty()) return "全部发送完毕";
+    String addresses;
+    for (const String& a : failed) addresses += (addresses.empty() ? "" : ",") + a;
+    return "发送结束," + ui::IntToStr(int(failed.size())) + "个接收端出错:" + addresses;
+}
+
 void Tfrm_Server::has_sent() {
+    EndRun();
+    ShowStatus(RunResult());
+}
+
+void Tfrm_Server::EndRun() {
     running_ = false;
     SendState().ReceiverIndex = 0;
-    ShowStatus("全部发送完毕");
     LoopTimer->SetEnabled(false);
     choiceFile->SetEnabled(true);
     startSend->SetCaption(kSend);

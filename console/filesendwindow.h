@@ -5,6 +5,7 @@
 #include "net/tcpclient.h"
 
 #include <array>
+#include <vector>
 
 #include "ui/comctrls.h"
 #include "ui/progressbar.h"
@@ -24,6 +25,7 @@ struct TSendState {
     int ReceiverIndex = 0;
     bool ReceiverDone = false;  // the current receiver is over (sent or failed): move on
     ui::String SendFilePath;
+    std::vector<ui::String> Failed;  // receivers of this run that did not get the file
 };
 TSendState& SendState();
 
@@ -63,7 +65,14 @@ private:
     void BuildNonVisual();
     void ReadReceiverList(const ui::String& path);
     void EnterManualMode();
+    bool RunExchange();
     void ShowStatus(const ui::String& text);
+    void ShowSending(int64_t size);
+    void ShowProgress(int64_t sent);
+    void ReceiverFailed(const ui::String& status);
+    // Back to idle, after the last receiver or a cancel.
+    void EndRun();
+    ui::String RunResult() const;
 
     // A run goes on until its last receiver or a cancel; a cancel during the first exchange
     // must keep the run from starting its timer afterwards.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "ui/forms.h"
 #include "ui/sysutils.h"
 
 namespace console {
@@ -29,15 +30,18 @@ void SendHeader(net::TIdTCPConnection& c, int64_t size, const String& name) { c.
 
 // A receiver that keeps the exchange going without end would hold the sender for good: it may
 // ask for each chunk once, and echo each verdict once, with a little room for a restart.
+// What the sender writes is gathered until it must wait for the receiver: an echo and the
+// chunk that follows it leave in one send when the receiver has asked for it already.
 void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function<void(int)>& onChunk) {
     const int64_t size = file.Size();
     const int chunk = c.RecvBufferSize();
     const int64_t chunks = std::max<int64_t>(1, (size + chunk - 1) / chunk);
     const int64_t maxReplies = 2 * (chunks + 1) + 1;
+    c.OpenWriteBuffer();
     for (int64_t replies = 1;; ++replies) {
         if (replies > maxReplies) throw ui::Exception("The receiver does not finish the exchange");
         const String reply = ui::UpperCase(c.ReadLn());
-        if (reply == kEnd) return;
+        if (reply == kEnd) break;
         if (reply == kContinue) {
             c.WriteLn(kContinue);
             continue;
@@ -46,14 +50,64 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
         if (offset < 0 || offset > size) throw ui::EConvertError("The receiver asks for offset " + reply);
         file.SetPosition(offset);
         const int n = static_cast<int>(ChunkLength(chunk, size, offset));
-        c.OpenWriteBuffer();
         c.WriteStream(file, n);
-        c.CloseWriteBuffer();
         onChunk(n);
     }
+    c.CloseWriteBuffer();
 }
 
 }  // namespace FileSendProtocol
+
+// ---------------------------------------------------------------- TSendThread
+
+TSendThread::TSendThread(net::TIdTCPClient& client, const String& path, const String& name)
+    : client_(client), path_(path), name_(name), changed_(CreateEventA(nullptr, FALSE, FALSE, nullptr), &CloseHandle),
+      thread_([this] { Run(); }) {}
+
+// An abort that comes before the connection is made does not outlast the connect: the exchange
+// looks for the stop itself once connected.
+TSendThread::~TSendThread() {
+    stopped_ = true;
+    client_.Abort();
+    thread_.join();
+}
+
+void TSendThread::Run() noexcept {
+    try {
+        Exchange();
+        outcome_ = TOutcome::Sent;
+    } catch (...) {
+        client_.Disconnect();
+        outcome_ = TOutcome::Failed;
+    }
+    SetEvent(changed_.get());
+}
+
+// The file is closed whenever the exchange ends, so that the next receiver's can open it.
+void TSendThread::Exchange() {
+    client_.Connect();
+    if (stopped_) throw ui::Exception("The exchange was stopped");
+    Changed(TStep::Connected);
+    {
+        ui::TFileStream file(path_, ui::fmOpenRead);
+        size_ = file.Size();
+        FileSendProtocol::SendHeader(client_, size_, name_);
+        Changed(TStep::HeaderSent);
+        FileSendProtocol::SendCycles(client_, file, [this](int n) { sent_ += n; });
+    }
+    client_.Disconnect();
+}
+
+void TSendThread::Changed(TStep step) {
+    step_ = step;
+    SetEvent(changed_.get());
+}
+
+void TSendThread::WaitForChange(DWORD ms) {
+    HANDLE event = changed_.get();
+    MsgWaitForMultipleObjects(1, &event, FALSE, ms, QS_ALLINPUT);
+    ui::Application->ProcessMessages();
+}
 
 namespace {
 
@@ -75,12 +129,6 @@ bool IsDeviceName(const std::wstring& name) {
     return std::any_of(std::begin(kDevices), std::end(kDevices), [&](const wchar_t* d) { return stem == d; });
 }
 
-// Received files of the same name at the same time are told apart as "name(2).ext" ...
-String Variant(const String& name, int n) {
-    const String ext = ui::ExtractFileExt(name);
-    return name.substr(0, name.size() - ext.size()) + "(" + ui::IntToStr(n) + ")" + ext;
-}
-
 constexpr UINT kReceivedMessage = WM_APP + 1;
 // How long a sender that comes back waits for its broken connection to let go of the upload.
 constexpr DWORD kTakeOverMs = 3000;
@@ -98,6 +146,12 @@ String SafeFileName(const String& name) {
     return ui::FromWide(w);
 }
 
+// Received files of the same name at the same time are told apart as "name(2).ext" ...
+String NumberedName(const String& name, int n) {
+    const String ext = ui::ExtractFileExt(name);
+    return name.substr(0, name.size() - ext.size()) + "(" + ui::IntToStr(n) + ")" + ext;
+}
+
 String SafeNamePart(const String& text) {
     std::wstring w = ui::ToWide(text);
     std::replace_if(w.begin(), w.end(), Forbidden, L'_');
@@ -112,6 +166,10 @@ struct TUploadReceiver::TUpload {
     String FileName;
     String StoredPath;
     int64_t ExpectedSize = 0;
+    // Bytes in the file, which ends there: kept here rather than asked of the file system
+    // several times a chunk.
+    int64_t Held = 0;
+    bool OffsetSent = false;  // the next cycle's offset left with the verdict
     std::unique_ptr<ui::TFileStream> Stream;
     net::TIdTCPConnection* Owner = nullptr;  // the connection feeding it, while there is one
 };
@@ -148,11 +206,20 @@ void TUploadReceiver::Execute(net::TIdTCPConnection& c) {
     // A connection without an upload has just sent a header; one with an upload, an echo.
     if (!upload) upload = Begin(c, line);
     ReceiveChunk(c, *upload);
-    if (upload->Stream->Size() != upload->ExpectedSize) {
-        c.WriteLn(FileSendProtocol::kContinue);
+    if (upload->Held != upload->ExpectedSize) {
+        WriteVerdictAndOffset(c, *upload);
         return;
     }
     Finish(c, upload);
+}
+
+// The offset of the next cycle is known with the verdict: both leave together, with the read
+// of the echo, rather than a send apart.
+void TUploadReceiver::WriteVerdictAndOffset(net::TIdTCPConnection& c, TUpload& upload) {
+    c.OpenWriteBuffer();
+    c.WriteLn(FileSendProtocol::kContinue);
+    c.WriteLn(ui::IntToStr(upload.Held));
+    upload.OffsetSent = true;
 }
 
 TUploadReceiver::TUploadPtr TUploadReceiver::Begin(net::TIdTCPConnection& c, const String& header) {
@@ -169,6 +236,7 @@ TUploadReceiver::TUploadPtr TUploadReceiver::Begin(net::TIdTCPConnection& c, con
         TUpload& upload = *it->second;
         if (!upload.Owner) {
             upload.Owner = &c;
+            upload.OffsetSent = false;
             serving_[&c] = it->second;
             return it->second;
         }
@@ -206,20 +274,24 @@ TUploadReceiver::TUploadPtr TUploadReceiver::Create(net::TIdTCPConnection& c, co
 // Called with the lock held.
 String TUploadReceiver::ReserveStoredPath(const String& name) {
     String path = folder_ + name;
-    for (int n = 2; reserved_.count(ui::UpperCase(path)); ++n) path = folder_ + Variant(name, n);
+    for (int n = 2; reserved_.count(ui::UpperCase(path)); ++n) path = folder_ + NumberedName(name, n);
     reserved_.insert(ui::UpperCase(path));
     return path;
 }
 
 void TUploadReceiver::ReceiveChunk(net::TIdTCPConnection& c, TUpload& upload) {
     try {
-        const int64_t held = upload.Stream->Size();
-        c.WriteLn(ui::IntToStr(held));
-        upload.Stream->Seek(0, FILE_END);
-        c.ReadStream(*upload.Stream, FileSendProtocol::ChunkLength(c.RecvBufferSize(), upload.ExpectedSize, held));
+        if (!upload.OffsetSent) c.WriteLn(ui::IntToStr(upload.Held));
+        upload.OffsetSent = false;
+        const int64_t n = FileSendProtocol::ChunkLength(c.RecvBufferSize(), upload.ExpectedSize, upload.Held);
+        c.ReadStream(*upload.Stream, n);
+        upload.Held += n;
     } catch (const std::exception&) {
         // A broken connection shows when the verdict is written; a file that could not grow is
-        // short, and the sender is asked for the rest in the next cycle.
+        // short, and the sender is asked for the rest in the next cycle. The file holds what
+        // came of the chunk, and goes on at its end.
+        upload.Held = upload.Stream->Size();
+        upload.Stream->Seek(0, FILE_END);
     }
 }
 
@@ -238,6 +310,7 @@ void TUploadReceiver::Finish(net::TIdTCPConnection& c, const TUploadPtr& upload)
     file.Time = ui::FormatDateTime("hh:nn:ss", ui::Now());
     HandOver(std::move(file));
     c.WriteLn(FileSendProtocol::kEnd);
+    c.CloseWriteBuffer();
 }
 
 void TUploadReceiver::Disconnected(net::TIdTCPConnection& c) {

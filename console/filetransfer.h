@@ -6,6 +6,7 @@
 // "CONTINUE" (the sender echoes it to open the next cycle) or, with the whole file, "END".
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,7 +15,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
+#include "net/tcpclient.h"
 #include "net/tcpserver.h"
 #include "ui/classes.h"
 #include "ui/controls.h"
@@ -51,6 +54,45 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
 
 }  // namespace FileSendProtocol
 
+// The sender's exchange with one receiver, on a thread of its own: there the client's calls
+// block in the socket, which moves a file several times faster under Wine than waits that
+// handle messages between slices. The GUI thread only waits for it, handling its messages,
+// and shows how far it got. The client is the thread's alone until it ends, but for Abort.
+class TSendThread {
+public:
+    enum class TStep { Connecting, Connected, HeaderSent };
+    enum class TOutcome { Running, Sent, Failed };
+
+    // Connects the client to its host and port and sends the file under the name.
+    TSendThread(net::TIdTCPClient& client, const ui::String& path, const ui::String& name);
+    // Aborts an exchange that still runs, and waits for its thread.
+    ~TSendThread();
+    TSendThread(const TSendThread&) = delete;
+    TSendThread& operator=(const TSendThread&) = delete;
+
+    // Handles the calling thread's messages until the exchange moves to another step or ends,
+    // or at most ms milliseconds.
+    void WaitForChange(DWORD ms);
+    TStep Step() const { return step_; }
+    TOutcome Outcome() const { return outcome_; }
+    int64_t Size() const { return size_; }
+    int64_t SentBytes() const { return sent_; }
+
+private:
+    void Run() noexcept;
+    void Exchange();
+    void Changed(TStep step);
+
+    net::TIdTCPClient& client_;
+    const ui::String path_, name_;
+    std::atomic<TStep> step_ = TStep::Connecting;
+    std::atomic<TOutcome> outcome_ = TOutcome::Running;
+    std::atomic<int64_t> size_ = 0, sent_ = 0;
+    std::atomic<bool> stopped_ = false;
+    std::unique_ptr<void, decltype(&CloseHandle)> changed_;  // an event set at every change
+    std::thread thread_;  // last: it starts once everything above exists
+};
+
 // The name as a bare file name that stays inside the folder it is put in: folder parts, a
 // drive, "." and "..", characters no file name may hold and the trailing dots and blanks that
 // the platform drops all go; a reserved device name (CON, NUL, COM1 ...) gets a leading "_".
@@ -58,6 +100,8 @@ void SendCycles(net::TIdTCPConnection& c, ui::TStream& file, const std::function
 ui::String SafeFileName(const ui::String& name);
 // Any text as part of a file name: characters no file name may hold become "_".
 ui::String SafeNamePart(const ui::String& text);
+// The name told apart as the n-th of its kind: "name(n).ext".
+ui::String NumberedName(const ui::String& name, int n);
 
 // An upload that has all its bytes, handed to the GUI thread.
 struct TReceivedFile {
@@ -113,6 +157,7 @@ private:
                       const ui::String& name);
     ui::String ReserveStoredPath(const ui::String& name);
     void ReceiveChunk(net::TIdTCPConnection& c, TUpload& upload);
+    void WriteVerdictAndOffset(net::TIdTCPConnection& c, TUpload& upload);
     void Finish(net::TIdTCPConnection& c, const TUploadPtr& upload);
     void HandOver(TReceivedFile file);
     void DeliverReceived(ui::TMessage& m);

@@ -132,6 +132,7 @@ void TForm1::BuildLogAndSeats() {
     memo1 = ui::Make<ui::TRichEdit>(this, GroupBox1, "memo1", 8, 16, 320, 123);
     memo1->SetReadOnly(true);
     memo1->SetScrollBars(ui::ssVertical);
+    LogBatch = new TLogBatch(this, memo1);
 
     ScrollBox1 = ui::Make<ui::TScrollBox>(this, Panel1, "ScrollBox1", 8, 192, 697, 292);
     listPanel = ui::Make<ui::TPanel>(this, ScrollBox1, "listPanel", 0, 0, 689, 288);

@@ -2,8 +2,11 @@
 // grid, the log box, the small commands and closing.
 #pragma once
 
+#include <deque>
+
 #include "noticeplaces.h"
 #include "config.h"
+#include "logbox.h"
 #include "trayicon.h"
 #include "seats.h"
 #include "skin/skindata.h"
@@ -74,6 +77,7 @@ public:
     ui::TButton* Button1;
     ui::TGroupBox* GroupBox1;
     ui::TRichEdit* memo1;
+    TLogBatch* LogBatch;  // every line of memo1 goes in through it
     ui::TScrollBox* ScrollBox1;
     ui::TPanel* listPanel;
     ui::TSpeedButton* student1;
@@ -111,9 +115,12 @@ public:
     skin::TSkinData* sd1;
     skin::TSkinStore* SkinStore1;
 
-    // The UDP command waiting to go out, and how many of its sends are still due.
-    ui::String PendingCommand;
-    int PendingSends = 0;
+    // The UDP commands waiting to go out, in the order queued, each with its sends still due.
+    struct TPendingCommand {
+        ui::String Text;
+        int SendsDue;
+    };
+    std::deque<TPendingCommand> PendingCommands;
     int ShutdownCountdown = 30;
     // What the current screen request asks for: a view with control, or a presentation.
     bool ControlMode = false;
@@ -198,7 +205,8 @@ private:
     void BindService();
     void BindUdpCommands();
     void BindScreenView();
-    void Announce(net::TWSocketClient* client, const ui::String& name);
+    void TakeSeat(const ui::String& address, const ui::String& name);
+    void Announce(const ui::String& address, const ui::String& name);
     ui::String ServerAnnounce() const;
     void Broadcast(const ui::String& text);
     void RequestScreen();

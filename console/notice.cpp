@@ -1,5 +1,6 @@
 #include "notice.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "pictures.h"
@@ -19,7 +20,10 @@ constexpr ui::TColor kEdgeColor = 16038557;
 constexpr ui::TColor kOutlineColor = 0xC97F55;
 constexpr ui::TColor kRegionFrameColor = 0xBE796B;
 constexpr int kGrowStep = 3;
-constexpr int kFadeMs = 1000;
+constexpr DWORD kGrowStepMs = 10;
+constexpr DWORD kFadeMs = 1000;
+constexpr unsigned kFadeStepMs = 20;
+constexpr BYTE kOpaque = 255;
 constexpr int kCornerEllipse = 4;
 constexpr int kSquareFrom = 11;  // below this line the window is a plain rectangle
 
@@ -115,6 +119,10 @@ void TPoPMsg::BuildComponents() {
     TimerDelay = new ui::TTimer(this);
     TimerDelay->SetName("TimerDelay");
     TimerDelay->SetEnabled(false);
+    TimerFade = new ui::TTimer(this);
+    TimerFade->SetName("TimerFade");
+    TimerFade->SetEnabled(false);
+    TimerFade->SetInterval(kFadeStepMs);
 }
 
 // Thin strips down the sides and along the bottom, in one colour.
@@ -139,6 +147,7 @@ void TPoPMsg::BindEvents() {
     OnShow = [this](ui::TObject* s) { FormShow(s); };
     TimerScrollUp->OnTimer = [this](ui::TObject* s) { TimerScrollUpTimer(s); };
     TimerDelay->OnTimer = [this](ui::TObject* s) { TimerDelayTimer(s); };
+    TimerFade->OnTimer = [this](ui::TObject* s) { TimerFadeTimer(s); };
     ImgClose->OnClick = [this](ui::TObject* s) { ImgCloseClick(s); };
     ImgClose->OnMouseDown = [this](ui::TObject* s, ui::TMouseButton b, ui::TShiftState sh, int x, int y) {
         ImgCloseMouseDown(s, b, sh, x, y);
@@ -165,13 +174,21 @@ void TPoPMsg::StartPopup() {
     ShapeWindow();
     Invalidate();
     SetVisible(true);
+    growStart_ = GetTickCount();
     TimerScrollUp->SetEnabled(true);
 }
 
+// A step that comes late takes the steps it missed with it: a class's worth of notices growing
+// at once would otherwise keep the program busy for seconds, each step moving, reshaping and
+// repainting a window, and grow ever slower. Reshaping redraws the window, in a paint message
+// of its own, so that a student's message waiting meanwhile is handled between the two.
 void TPoPMsg::ScrollUpStep() {
     if (Height() < PopHeight) {
-        SetBounds(Left(), Top() - kGrowStep, Width(), Height() + kGrowStep);
-        Repaint();
+        const int done = Height() / kGrowStep;
+        const int left = (PopHeight - Height() + kGrowStep - 1) / kGrowStep;
+        const int due = int((GetTickCount() - growStart_) / kGrowStepMs) - done;
+        const int grow = kGrowStep * std::clamp(due, 1, left);
+        SetBounds(Left(), Top() - grow, Width(), Height() + grow);
         return;
     }
     SetBounds(Left(), Top(), PopWidth - 12, PopHeight - 4);
@@ -194,14 +211,33 @@ void TPoPMsg::TimerDelayTimer(ui::TObject*) { FadeAndClose(); }
 
 void TPoPMsg::ImgCloseClick(ui::TObject*) { FadeAndClose(); }
 
-// A notice on its way out neither grows nor waits any more.
+void TPoPMsg::TimerFadeTimer(ui::TObject*) { FadeStep(); }
+
+// A notice on its way out neither grows nor waits any more. It fades through its layered
+// window's alpha, a step at a time, so that the program goes on meanwhile.
 void TPoPMsg::FadeAndClose() {
+    if (Closing) return;
     TimerScrollUp->SetEnabled(false);
     TimerDelay->SetEnabled(false);
     imgTitleBar->Hide();
     Repaint();
     Closing = true;
-    AnimateWindow(Handle(), kFadeMs, AW_HIDE | AW_BLEND);
+    SetWindowLongA(Handle(), GWL_EXSTYLE, GetWindowLongA(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(Handle(), 0, kOpaque, LWA_ALPHA);
+    fadeStart_ = GetTickCount();
+    TimerFade->SetEnabled(true);
+}
+
+// The alpha follows the clock rather than the count of steps: a busy program neither
+// lengthens nor shortens the fade.
+void TPoPMsg::FadeStep() {
+    const DWORD spent = GetTickCount() - fadeStart_;
+    if (spent < kFadeMs) {
+        SetLayeredWindowAttributes(Handle(), 0, BYTE(kOpaque - kOpaque * spent / kFadeMs), LWA_ALPHA);
+        return;
+    }
+    TimerFade->SetEnabled(false);
+    Hide();
     Close();
 }
 

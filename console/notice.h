@@ -38,6 +38,7 @@ public:
     ui::TLabel* Label13;
     ui::TTimer* TimerScrollUp;
     ui::TTimer* TimerDelay;
+    ui::TTimer* TimerFade;  // fade-out steps
 
     int StayTime = 5;  // seconds
     int PopHeight = 80;
@@ -53,6 +54,7 @@ public:
 
     void TimerScrollUpTimer(ui::TObject* sender);
     void TimerDelayTimer(ui::TObject* sender);
+    void TimerFadeTimer(ui::TObject* sender);
     void FormClose(ui::TObject* sender, ui::TCloseAction& action);
     void FormDestroy(ui::TObject* sender);
     void FormPaint(ui::TObject* sender);
@@ -77,11 +79,14 @@ private:
     void BindEvents();
     void ShapeWindow();
     void FadeAndClose();
+    void FadeStep();
     void PaintBuffered();
     void PaintAll(HDC dc);
     void PaintBody();
 
     ui::TCanvas canvas_;  // the notice's own drawing surface while it paints
+    DWORD growStart_ = 0;  // tick count at which the notice began to grow
+    DWORD fadeStart_ = 0;  // tick count at which the fade-out began
 };
 
 }  // namespace console

@@ -1,7 +1,9 @@
 // The notice component: shows each notice in the first free place above the taskbar.
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 #include "notice.h"
 #include "ui/classes.h"
@@ -33,16 +35,28 @@ public:
     TOnMsgClick OnMsgClick;
 
     // One notice of the title and text for the seconds given (0 or less: 5). With every place
-    // on the screen taken the notice is made but never shown.
+    // on the screen taken there is no notice, and LastPopup is none.
     void ShowPopup(const ui::String& title, const ui::String& text, int seconds);
+    // The same, from the message loop once the messages waiting now have been handled; queued
+    // notices are made one at a time, each in two steps (built, then placed and shown), so
+    // that the program goes on between them.
+    void QueuePopup(const ui::String& title, const ui::String& text, int seconds);
+    int QueuedCount() const { return static_cast<int>(queued_.size()); }
     TPoPMsg* LastPopup() const { return last_; }  // the notice made last, while it lives
 
 protected:
     void Notification(ui::TComponent* component, bool removing) override;
 
 private:
+    struct TQueuedNotice {
+        ui::String title, text;
+        int seconds;
+    };
+
     TPoPMsg* NewNotice();
+    TPoPMsg* TakeNotice();
     void MsgClick(ui::TObject* sender);
+    void ShowQueued();
 
     ui::String title_ = "消息";
     ui::String messages_;
@@ -52,6 +66,10 @@ private:
     int typeId_ = 0;
     ui::String typeStr_;
     TPoPMsg* last_ = nullptr;
+    TPoPMsg* built_ = nullptr;  // built by one tick of the queue, for the next to show
+    std::deque<TQueuedNotice> queued_;
+    // Not among the components, which are the notices.
+    std::unique_ptr<ui::TTimer> queueTimer_;
 };
 
 }  // namespace console

@@ -75,7 +75,7 @@ void TForm1::SpeedButton4Click(ui::TObject*) {
         return;
     }
     Timer1->SetEnabled(true);
-    memo1->LinesAdd("启动服务 " + TimeNow());
+    LogBatch->Append("启动服务 " + TimeNow());
     startBroad->SetEnabled(true);
     shutService->SetEnabled(true);
     Button1->SetEnabled(true);
@@ -86,18 +86,21 @@ void TForm1::WSocketServerClientConnect(ui::TObject*, net::TWSocketClient* clien
     client->OnDataAvailable = [this](net::TWSocketClient* c, int e) { ClientDataAvailable(c, e); };
 }
 
+// The student is seated and answered first; its log line and notice are drawn once the
+// messages waiting have been handled, so that a whole class joining at once is answered at
+// the pace of the network rather than of the drawing.
 void TForm1::ClientDataAvailable(net::TWSocketClient* sender, int) {
     const String message = ui::Trim(sender->ReceiveStr());
-    if (StartsWith(message, "user=")) Announce(sender, message.substr(5));
+    const bool announced = StartsWith(message, "user=");
+    const String name = announced ? message.substr(5) : String();
+    if (announced) TakeSeat(sender->GetPeerAddr(), name);
     sender->SendStr(ServerAnnounce());
+    if (announced) Announce(sender->GetPeerAddr(), name);
 }
 
 // A known address keeps its seat and takes the announced name: after a stop of the service
 // cleared the names, a returning student is named again in the log and in notices.
-void TForm1::Announce(net::TWSocketClient* client, const String& name) {
-    const String address = client->GetPeerAddr();
-    memo1->LinesAdd(name + "[" + address + "]上线了  " + TimeNow());
-    EaPopup->ShowPopup(kNoticeTitle, name + "上线了\r" + address, kNoticeSeconds);
+void TForm1::TakeSeat(const String& address, const String& name) {
     int index = IndexOfText(StudentIPs, address);
     if (index < 0) {
         index = FirstNeverTakenSeat(StudentIPs, StudentCount);
@@ -108,8 +111,13 @@ void TForm1::Announce(net::TWSocketClient* client, const String& name) {
     MakeSeatOnline(Seat(index + 1), name, address);
 }
 
+void TForm1::Announce(const String& address, const String& name) {
+    LogBatch->Add(name + "[" + address + "]上线了  " + TimeNow());
+    EaPopup->QueuePopup(kNoticeTitle, name + "上线了\r" + address, kNoticeSeconds);
+}
+
 String TForm1::ServerAnnounce() const {
-    return "BROADEVIZIV=" + IdIPWatch1->LocalIP() + (stopBroad->Enabled() ? ";STARTBROAD" : "");
+    return "BROADEVIZIV=" + IdIPWatch1->CurrentIP() + (stopBroad->Enabled() ? ";STARTBROAD" : "");
 }
 
 // A connection from an address without a seat (it never announced itself, or found every seat
@@ -119,9 +127,9 @@ void TForm1::WSocketServerClientDisconnect(ui::TObject*, net::TWSocketClient* cl
     const String address = client->GetPeerAddr();
     const int index = IndexOfText(StudentIPs, address);
     if (index < 0 || index >= StudentCount) return;
-    memo1->LinesAdd(StudentNames[index] + "[" + address + "]离线了  " + TimeNow());
-    EaPopup->ShowPopup(kNoticeTitle, StudentNames[index] + "离线了\r" + address, kNoticeSeconds);
     MakeSeatOffline(Seat(index + 1));
+    LogBatch->Add(StudentNames[index] + "[" + address + "]离线了  " + TimeNow());
+    EaPopup->QueuePopup(kNoticeTitle, StudentNames[index] + "离线了\r" + address, kNoticeSeconds);
 }
 
 void TForm1::Timer1Timer(ui::TObject*) {
@@ -140,7 +148,7 @@ void TForm1::shutServiceClick(ui::TObject*) {
     WSocketServer->Close();
     const int count = WSocketServer->ClientCount();
     for (int i = 0; i < count; ++i) WSocketServer->Client(i)->Close();
-    memo1->LinesAdd("关闭服务 " + TimeNow());
+    LogBatch->Append("关闭服务 " + TimeNow());
     startService->SetEnabled(true);
     startBroad->SetEnabled(false);
     shutService->SetEnabled(false);

@@ -40,20 +40,24 @@ void TForm1::Broadcast(const String& text) {
     }
 }
 
-void TForm1::Timer2Timer(ui::TObject*) { Broadcast("SERVERIP=" + IdIPWatch1->LocalIP()); }
+void TForm1::Timer2Timer(ui::TObject*) { Broadcast("SERVERIP=" + IdIPWatch1->CurrentIP()); }
 
-// A command queued while another still waits replaces it, and goes out twice in its place.
+// A command queued while another still goes out waits its turn: the students rely on both
+// copies of each, and on the order the teacher gave them.
 void TForm1::QueueCommand(const String& command) {
-    PendingCommand = command;
-    PendingSends = kSendsPerCommand;
+    PendingCommands.push_back({command, kSendsPerCommand});
     broadtimer->SetEnabled(true);
 }
 
 // The two sends are a tick apart rather than a wait apart, so that the students' messages
 // are answered meanwhile.
 void TForm1::broadtimerTimer(ui::TObject*) {
-    Broadcast(PendingCommand);
-    if (--PendingSends <= 0) broadtimer->SetEnabled(false);
+    if (!PendingCommands.empty()) {
+        TPendingCommand& next = PendingCommands.front();
+        Broadcast(next.Text);
+        if (--next.SendsDue <= 0) PendingCommands.pop_front();
+    }
+    broadtimer->SetEnabled(!PendingCommands.empty());
 }
 
 void TForm1::N1Click(ui::TObject*) {

@@ -23,6 +23,10 @@ constexpr int kNoticeSeconds = 10;
 constexpr DWORD kRenameDelayMs = 1000;
 // Timer ticks may come a little before the whole second is over.
 constexpr int kTickSlackMs = 100;
+// Files of one name from one student within one second are numbered up to this.
+constexpr int kMaxNumber = 999;
+
+bool NameTaken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 }  // namespace
 
@@ -63,7 +67,6 @@ void TForm1::UploadReceived(const TReceivedFile& file) {
     TReceivedFile done = file;
     done.SenderName = UploadSenderName(file.SenderIP);
     done.RenameDue = GetTickCount() + kRenameDelayMs;
-    memo1->LinesAdd(done.SenderName + "[" + done.SenderIP + "]发送了文件[" + done.FileName + "]  " + done.Time);
     Uploads->AwaitingRename.push_back(done);
     alertTimer->SetEnabled(true);
 }
@@ -81,13 +84,23 @@ void TForm1::alertTimerTimer(ui::TObject*) {
 }
 
 // The sender's name comes from the student program: it must not lead the file out of the
-// folder. A name that is taken already leaves the file as it came.
+// folder. A final name that is taken already (the same student sent a file of the same name
+// within the same second) is numbered, so that no completed upload keeps its working name;
+// the log line and the notice name the file as it is then called.
 void TForm1::GiveFinalName(const TReceivedFile& file) {
-    const String sender = SafeNamePart(file.SenderName);
-    const String finalName = "[" + sender + "]" + ui::FormatDateTime("hhnnss", ui::Now()) + "_" + file.FileName;
-    MoveFileA(file.StoredPath.c_str(), (ReceiveDir + finalName).c_str());
+    const String prefix = String("[").append(SafeNamePart(file.SenderName)).append("]") +
+                          ui::FormatDateTime("hhnnss", ui::Now()) + "_";
+    String name = file.FileName;
+    for (int n = 2; !MoveFileA(file.StoredPath.c_str(), (ReceiveDir + prefix + name).c_str()); ++n) {
+        if (!NameTaken(GetLastError()) || n > kMaxNumber) {
+            name = ui::ExtractFileName(file.StoredPath);
+            break;
+        }
+        name = NumberedName(file.FileName, n);
+    }
     Uploads->Released(file.StoredPath);
-    EaPopup->ShowPopup(kNoticeTitle, "收到" + file.SenderName + "发送的文件[" + file.FileName + "]", kNoticeSeconds);
+    LogBatch->Append(file.SenderName + "[" + file.SenderIP + "]发送了文件[" + name + "]  " + file.Time);
+    EaPopup->ShowPopup(kNoticeTitle, "收到" + file.SenderName + "发送的文件[" + name + "]", kNoticeSeconds);
 }
 
 void TForm1::N5Click(ui::TObject*) {

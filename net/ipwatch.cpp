@@ -31,4 +31,13 @@ String TIdIPWatch::LocalIP() {
     return kLoopback;
 }
 
+String TIdIPWatch::CurrentIP() {
+    const DWORD now = GetTickCount();
+    if (current_.empty() || now - lookedUp_ >= kWatchIntervalMs) {
+        current_ = LocalIP();
+        lookedUp_ = now;
+    }
+    return current_;
+}
+
 }  // namespace net

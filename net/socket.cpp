@@ -22,6 +22,15 @@ bool ParseDotted(const String& text, in_addr& address) {
     return pos == text.size();
 }
 
+void SetBlockingMode(SOCKET s, u_long nonBlocking) {
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) ThrowLastSocketError("Cannot change the socket's blocking mode");
+}
+
+void SetIntOption(SOCKET s, int option, int value, const char* what) {
+    if (setsockopt(s, SOL_SOCKET, option, reinterpret_cast<const char*>(&value), sizeof value) != 0)
+        ThrowLastSocketError(what);
+}
+
 }  // namespace
 
 void StartWinsock() {
@@ -66,15 +75,17 @@ TSocket OpenSocket(int type) {
     return s;
 }
 
-void SetNonBlocking(SOCKET s) {
-    u_long on = 1;
-    if (ioctlsocket(s, FIONBIO, &on) != 0) ThrowLastSocketError("Cannot make the socket non-blocking");
-}
+void SetNonBlocking(SOCKET s) { SetBlockingMode(s, 1); }
 
-void SetReceiveBufferSize(SOCKET s, int bytes) {
-    if (setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes) != 0)
-        ThrowLastSocketError("Cannot set the receive buffer size");
-}
+void SetBlocking(SOCKET s) { SetBlockingMode(s, 0); }
+
+void SetReceiveBufferSize(SOCKET s, int bytes) { SetIntOption(s, SO_RCVBUF, bytes, "Cannot set the receive buffer size"); }
+
+void SetSendBufferSize(SOCKET s, int bytes) { SetIntOption(s, SO_SNDBUF, bytes, "Cannot set the send buffer size"); }
+
+void SetReceiveTimeout(SOCKET s, int ms) { SetIntOption(s, SO_RCVTIMEO, ms, "Cannot set the receive time-out"); }
+
+void SetSendTimeout(SOCKET s, int ms) { SetIntOption(s, SO_SNDTIMEO, ms, "Cannot set the send time-out"); }
 
 TSocket OpenListener(const String& address, int port, int receiveBufferSize) {
     const sockaddr_in local = ResolveAddress(address, port);

@@ -54,7 +54,12 @@ private:
 // A new IPv4 socket of the type (SOCK_STREAM, SOCK_DGRAM). Throws ESocketError.
 TSocket OpenSocket(int type);
 void SetNonBlocking(SOCKET s);
+void SetBlocking(SOCKET s);
 void SetReceiveBufferSize(SOCKET s, int bytes);
+void SetSendBufferSize(SOCKET s, int bytes);
+// How long a blocking receive or send of the socket waits before it fails with WSAETIMEDOUT.
+void SetReceiveTimeout(SOCKET s, int ms);
+void SetSendTimeout(SOCKET s, int ms);
 // A socket bound to the address ("0.0.0.0" for all interfaces) and port, listening, with the
 // receive buffer size that accepted connections take over (0: the system's). Throws ESocketError.
 TSocket OpenListener(const String& address, int port, int receiveBufferSize);

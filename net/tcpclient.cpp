@@ -31,7 +31,6 @@ void TIdTCPClient::OpenConnection(int timeoutMs) {
     const sockaddr_in peer = ResolveAddress(host_, port_);
     if (port_ == 0) throw ESocketError("No port to connect to", WSAEADDRNOTAVAIL);
     TSocket s = OpenSocket(SOCK_STREAM);
-    SetReceiveBufferSize(s.Get(), kRecvBufferSize);
     Attach(std::move(s), AddressText(peer));
     const String where = "Cannot connect to " + host_ + ":" + ui::IntToStr(port_);
     if (connect(Handle(), reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
@@ -54,6 +53,7 @@ void TIdTCPClient::OpenConnection(int timeoutMs) {
         Disconnect();
         ThrowSocketError(where, error);
     }
+    ChooseWaiting();
 }
 
 }  // namespace net

@@ -28,6 +28,8 @@ int MsLeft(DWORD start, int timeoutMs) {
 
 void TIdTCPConnection::Attach(TSocket socket, const String& peerIP) {
     Disconnect();
+    SetReceiveBufferSize(socket.Get(), kSocketBufferSize);
+    SetSendBufferSize(socket.Get(), kSocketBufferSize);
     SetNonBlocking(socket.Get());
     peerIP_ = peerIP;
     socket_ = std::move(socket);
@@ -35,9 +37,23 @@ void TIdTCPConnection::Attach(TSocket socket, const String& peerIP) {
     aborted_ = false;
 }
 
+void TIdTCPConnection::ChooseWaiting() {
+    if (TIdAntiFreeze::ShouldProcess()) return;
+    SetReceiveTimeout(socket_.Get(), kQuietSliceMs);
+    SetSendTimeout(socket_.Get(), EffectiveTimeout());
+    SetBlocking(socket_.Get());
+    blocking_ = true;
+}
+
+void TIdTCPConnection::SetReadTimeout(int ms) {
+    readTimeout_ = ms;
+    if (blocking_ && socket_) SetSendTimeout(socket_.Get(), EffectiveTimeout());
+}
+
 void TIdTCPConnection::Disconnect() noexcept {
     if (socket_) ++generation_;
     socket_.Close();
+    blocking_ = false;
     input_.clear();
     writeBuffer_.reset();
 }
@@ -88,20 +104,46 @@ void TIdTCPConnection::WaitFor(TWaitFor what, int timeoutMs) {
     }
 }
 
+// Whatever was gathered leaves first. A non-blocking socket that has just sent cannot have its
+// answer yet: it waits before it receives rather than after a receive that fails.
 void TIdTCPConnection::Fill() {
+    const bool sent = FlushGathered();
     if (!socket_) throw ESocketError("Not connected", WSAENOTCONN);
-    char chunk[kRecvBufferSize];
+    if (sent && !blocking_) WaitFor(TWaitFor::Read, EffectiveTimeout());
+    const unsigned generation = generation_;
+    const DWORD start = GetTickCount();
     for (;;) {
-        const int n = recv(socket_.Get(), chunk, sizeof chunk, 0);
+        const int n = Receive();
         if (n > 0) {
-            input_.append(chunk, n);
+            input_.append(received_.data(), n);
             return;
         }
-        if (n == 0) Fail("The connection was closed by the peer", 0);
-        const int code = WSAGetLastError();
-        if (code != WSAEWOULDBLOCK) Fail("Receiving failed", code);
-        WaitFor(TWaitFor::Read, EffectiveTimeout());
+        if (!blocking_) {
+            WaitFor(TWaitFor::Read, EffectiveTimeout());
+            continue;
+        }
+        CheckStillWaiting(generation);
+        if (MsLeft(start, EffectiveTimeout()) == 0)
+            throw ESocketError(SocketErrorMessage("The peer did not answer in time", WSAETIMEDOUT), WSAETIMEDOUT);
     }
+}
+
+int TIdTCPConnection::Receive() {
+    const int n = recv(socket_.Get(), received_.data(), static_cast<int>(received_.size()), 0);
+    if (n > 0) return n;
+    if (n == 0) Fail("The connection was closed by the peer", 0);
+    const int code = WSAGetLastError();
+    const int nothingYet = blocking_ ? WSAETIMEDOUT : WSAEWOULDBLOCK;
+    if (code != nothingYet) Fail("Receiving failed", code);
+    return 0;
+}
+
+bool TIdTCPConnection::FlushGathered() {
+    if (!writeBuffer_ || writeBuffer_->empty()) return false;
+    const String gathered = std::move(*writeBuffer_);
+    writeBuffer_->clear();
+    SendAll(gathered.data(), gathered.size());
+    return true;
 }
 
 String TIdTCPConnection::ReadLn() {
@@ -173,7 +215,7 @@ void TIdTCPConnection::SendAll(const char* data, size_t size) {
             continue;
         }
         const int code = WSAGetLastError();
-        if (code != WSAEWOULDBLOCK) Fail("Sending failed", code);
+        if (blocking_ || code != WSAEWOULDBLOCK) Fail("Sending failed", code);
         WaitFor(TWaitFor::Write, EffectiveTimeout());
     }
 }

@@ -74,7 +74,7 @@ int TIdTCPServer::ThreadCount() const {
 }
 
 void TIdTCPServer::Start() {
-    TSocket listener = OpenListener("0.0.0.0", defaultPort_, TIdTCPConnection::kRecvBufferSize);
+    TSocket listener = OpenListener("0.0.0.0", defaultPort_, TIdTCPConnection::kSocketBufferSize);
     SetNonBlocking(listener.Get());
     listener_ = std::move(listener);
     stopping_ = false;
@@ -112,7 +112,6 @@ void TIdTCPServer::AcceptOne() {
     int len = sizeof peer;
     TSocket s(accept(listener_.Get(), reinterpret_cast<sockaddr*>(&peer), &len));
     if (!s) return;  // the peer gave up between the look and the accept
-    SetReceiveBufferSize(s.Get(), TIdTCPConnection::kRecvBufferSize);
     auto thread = std::unique_ptr<TIdPeerThread>(new TIdPeerThread(*this, std::move(s), AddressText(peer)));
     std::lock_guard lock(peersLock_);
     peers_.push_back(std::move(thread));

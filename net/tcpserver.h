@@ -33,7 +33,10 @@ private:
     friend class TIdTCPServer;
     class TServerConnection : public TIdTCPConnection {
     public:
-        TServerConnection(TSocket socket, const String& peerIP) { Attach(std::move(socket), peerIP); }
+        TServerConnection(TSocket socket, const String& peerIP) {
+            Attach(std::move(socket), peerIP);
+            ChooseWaiting();
+        }
     };
 
     TIdPeerThread(TIdTCPServer& server, TSocket socket, const String& peerIP);

@@ -1,9 +1,12 @@
 """The classroom command service as the students and the teacher meet it: students connect
 from their own addresses, announce themselves, take seats, leave and come back."""
+import threading
+import time
+
 import pytest
 
-from classroom_peers import (APP_TITLE, IDOK, Console, Student, extra_addresses, install_double,
-                             remove_addresses, reply, write_settings)
+from classroom_peers import (APP_TITLE, IDOK, WELCOME, Console, Student, UdpListener, extra_addresses, gbk,
+                             install_double, remove_addresses, reply, write_settings)
 from lib.harness import wait_for
 
 
@@ -119,3 +122,47 @@ def test_stopping_the_service(console, classroom, sandbox, students, recorder, p
     arrive(classroom, sandbox, students, 0, "张三")
     console.wait_log("张三[10.231.0.11]上线了", count=2)
     assert console.seat_state(1) == ("张三", True)
+
+
+def test_a_class_of_50_joining_and_leaving_at_once_keeps_the_beat(console, classroom, sandbox):
+    """The beacon keeps its 3 s beat, everyone is answered, the log holds every line in order,
+    and the notices still fade and free their places."""
+    console.start_service()
+    room = UdpListener(classroom)
+    beats = []
+
+    def listen(until):
+        while time.monotonic() < until:
+            datagram, at = room.next(until - time.monotonic(), skip_announcements=False)
+            if datagram and datagram.startswith(b"SERVERIP="):
+                beats.append(at)
+
+    listener = threading.Thread(target=listen, args=(time.monotonic() + 14,))
+    listener.start()
+    addresses = list(sandbox.student_ips) + extra_addresses(classroom, sandbox, 40)
+    try:
+        time.sleep(3)
+        students = [Student(classroom, a, sandbox.teacher_ip) for a in addresses]
+        for s in students:
+            assert s.read(len(WELCOME)) == WELCOME
+        for i, s in enumerate(students):
+            s.send(b"user=" + gbk(f"学生{i + 1:02d}"))
+        for s in students:
+            assert s.read(len(reply(sandbox.teacher_ip))) == reply(sandbox.teacher_ip)
+        time.sleep(1)
+        for s in students:
+            s.close()
+        listener.join(20)
+        gaps = [b - a for a, b in zip(beats, beats[1:])]
+        assert len(gaps) >= 3 and all(2.5 < g < 3.5 for g in gaps), gaps
+        lines = console.wait_log("线了  ", count=100)
+        assert len(lines) == 100
+        assert all("上线了" in line for line in lines[:50]) and all("离线了" in line for line in lines[50:])
+        wait_for(lambda: not console.notices(), 15, interval=0.5, what="the notices to fade and go")
+        late = Student(classroom, addresses[0], sandbox.teacher_ip)
+        late.announce("迟到", sandbox.teacher_ip)
+        wait_for(lambda: console.notices(), 5, what="a notice in a place freed")
+        late.close()
+    finally:
+        room.close()
+        remove_addresses(classroom, addresses[len(sandbox.student_ips):])

@@ -184,7 +184,6 @@ def test_a_notice_rises_at_the_bottom_right_and_goes_after_its_stay(
     console = Console(wine, probe, program_dir)
     console.start_service()
     student = Student(classroom, sandbox.student_ips[0], sandbox.teacher_ip)
-    started = time.monotonic()
     student.announce("张三", sandbox.teacher_ip)
     notice = probe.wait_window(pid=console.proc.pid, cls="TPoPMsg", timeout=15)
     work_right, work_bottom = screen_size()
@@ -195,6 +194,7 @@ def test_a_notice_rises_at_the_bottom_right_and_goes_after_its_stay(
         return w if size == NOTICE_SIZE else None
 
     shown = wait_for(grown, 10, interval=0.05, what="the notice to grow to its size")
+    grown_at = time.monotonic()
     left, top, right, bottom = shown["rect"]
     assert left == work_right - 204
     assert right == work_right - 16
@@ -208,6 +208,7 @@ def test_a_notice_rises_at_the_bottom_right_and_goes_after_its_stay(
 
     wait_for(lambda: window_of(probe, console.proc.pid, notice["hwnd"]) is None, 15,
              what="the notice to go")
-    # However slowly the probe looks, the notice cannot be seen gone before its stay is over.
-    assert time.monotonic() - started >= 3.0, "the notice stayed its 3 seconds"
+    # Seen grown no earlier than it was, and gone no earlier than it went: its 3 s stay and
+    # 1 s fade, give or take how long the probe takes to look.
+    assert 3.5 < time.monotonic() - grown_at < 5.5, "the notice stayed its 3 seconds and faded"
     student.close()

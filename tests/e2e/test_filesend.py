@@ -1,5 +1,6 @@
 """The teacher sends one file to every student the console knows, through the file-send window:
-one receiver after the other, an unreachable one skipped, and a cancel that ends the run."""
+one receiver after the other, an unreachable one skipped and named at the end, and a cancel that
+ends the run."""
 import time
 
 import pytest
@@ -37,8 +38,8 @@ def is_subsequence(seen, expected):
     return all(any(s == e for e in it) for s in seen)
 
 
-def test_one_file_goes_to_every_student_and_an_unreachable_one_is_skipped(console, classroom, sandbox, closing,
-                                                                          program_dir, tmp_path):
+def test_one_file_goes_to_every_student_and_an_unreachable_one_is_skipped_and_named(
+        console, classroom, sandbox, closing, program_dir, tmp_path):
     reachable = list(sandbox.student_ips[:3])
     unreachable = sandbox.student_ips[3]
     order = [reachable[0], unreachable, reachable[1], reachable[2]]
@@ -54,7 +55,8 @@ def test_one_file_goes_to_every_student_and_an_unreachable_one_is_skipped(consol
     window.choose(chosen)
     assert window.child("TEdit", "课件.ppt")
     window.press("发送")
-    seen = window.watch_statuses(lambda s: s == "全部发送完毕", 120)
+    result = f"发送结束,1个接收端出错:{unreachable}"
+    seen = window.watch_statuses(lambda s: s in (result, "全部发送完毕"), 120)
 
     expected = []
     for address in order:
@@ -62,9 +64,12 @@ def test_one_file_goes_to_every_student_and_an_unreachable_one_is_skipped(consol
             expected.append(f"连接到{address}出错")
         else:
             expected += ["进入发送队列,请不要关闭窗口", f"正在发送给{address}", f"{address}发送完毕"]
-    expected.append("全部发送完毕")
+    expected.append(result)
     assert is_subsequence(seen[1:], expected), seen
     assert f"连接到{unreachable}出错" in seen
+    assert "全部发送完毕" not in seen
+    time.sleep(1.5)
+    assert window.status() == result, "the failure stays readable after the run"
     for r in receivers:
         assert [h for h, _ in r.files] == ["20971520|课件.ppt".encode("gbk")]
         assert sha256(r.files[0][1]) == sha256(data)

@@ -63,8 +63,8 @@ def test_broadcast_start_and_shutdowns(wine, probe, program_dir, room, classroom
     assert "远程关机(&O)" in console.buttons()
 
 
-def test_a_shutdown_within_a_second_of_the_broadcast_replaces_it(wine, probe, program_dir, room,
-                                                                 recorder):
+def test_commands_queued_a_moment_apart_each_go_out_twice_in_order(wine, probe, program_dir, room,
+                                                                  recorder):
     install_double(recorder, program_dir, "Vuzaz.exe")
     console = Console(wine, probe, program_dir)
     console.start_service()
@@ -74,6 +74,8 @@ def test_a_shutdown_within_a_second_of_the_broadcast_replaces_it(wine, probe, pr
     console.click("开始广播(&G)")
     wait_for(lambda: console.enabled("停止广播(&T)"), 5, interval=0.02, what="the broadcast to start")
     console.answer(IDYES)
-    command, gap = twice(room)
-    assert command == b"SHUTDOWN -s -t 30"
+    heard = [room.next(5) for _ in range(4)]
+    assert [d for d, _ in heard] == [b"STARTBROAD", b"STARTBROAD", b"SHUTDOWN -s -t 30", b"SHUTDOWN -s -t 30"]
+    for (_, first), (_, second) in (heard[0:2], heard[2:4]):
+        assert 0.8 < second - first < 1.5
     assert room.next(2) == (None, None)

@@ -42,11 +42,11 @@ def _line(sock):
 class Uploader:
     """A student's sender: one connection from `address`, its header first."""
 
-    def __init__(self, classroom, address, teacher_ip, header, timeout=20):
+    def __init__(self, classroom, address, teacher_ip, header, timeout=20, port=UPLOAD_PORT):
         self.sock = classroom.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.sock.settimeout(timeout)
         self.sock.bind((address, 0))
-        self.sock.connect((teacher_ip, UPLOAD_PORT))
+        self.sock.connect((teacher_ip, port))
         self.sock.sendall(header + b"\r\n")
         self.offsets = []
         self._echo_due = False
@@ -80,9 +80,10 @@ class Uploader:
         self.sock.close()
 
 
-def upload(classroom, address, teacher_ip, name, data):
+def upload(classroom, address, teacher_ip, name, data, port=UPLOAD_PORT):
     """A whole upload of `data` as `name` (text, sent as GBK); the offsets the console asked for."""
-    sender = Uploader(classroom, address, teacher_ip, str(len(data)).encode() + b"|" + name.encode("gbk"))
+    sender = Uploader(classroom, address, teacher_ip, str(len(data)).encode() + b"|" + name.encode("gbk"),
+                      port=port)
     try:
         assert sender.run(data), f"the console did not finish {name}"
         return sender.offsets
@@ -108,11 +109,13 @@ class StudentReceiver(PeerListener):
         self.address = address
         self.stall = stall
         self.files = []          # (header, data) of each completed file
+        self.timings = []        # (accepted, completed) monotonic times of each completed file
         self.connections = 0
         super().__init__(classroom, address, STUDENT_PORT)
 
     def serve(self, conn):
         self.connections += 1
+        self._accepted = time.monotonic()
         conn.settimeout(30)
         try:
             self._receive(conn)
@@ -138,7 +141,9 @@ class StudentReceiver(PeerListener):
                 return
             if len(data) == size:
                 conn.sendall(b"END\r\n")
+                completed = time.monotonic()
                 self.files.append((header, bytes(data)))
+                self.timings.append((self._accepted, completed))
                 return
             conn.sendall(b"CONTINUE\r\n")
             if _line(conn).upper() != b"CONTINUE":

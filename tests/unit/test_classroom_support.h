@@ -32,8 +32,10 @@ struct Console {
     }
     console::TForm1* operator->() const { return form.get(); }
 
-    // The lines of the log box, without their time stamps' seconds being compared by callers.
+    // The lines of the log box, once the lines and notices on their way have been drawn;
+    // their time stamps' seconds are not compared by callers.
     std::vector<std::string> LogLines() const {
+        REQUIRE(nettest::WaitUntil([&] { return !form->LogBatch->Pending() && form->EaPopup->QueuedCount() == 0; }));
         std::vector<std::string> lines;
         std::string line;
         for (char c : form->memo1->GetText() + "\n") {
@@ -78,6 +80,18 @@ public:
         return got;
     }
     void Close() { s_.Close(); }
+    // Whether the console closes the connection within the time, with nothing more sent.
+    bool ClosedByConsole(DWORD ms = 3000) {
+        return nettest::WaitUntil([&] {
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(s_.Get(), &readable);
+            timeval now{0, 0};
+            if (select(0, &readable, nullptr, nullptr, &now) != 1) return false;
+            char next;
+            return recv(s_.Get(), &next, 1, MSG_PEEK) <= 0;
+        }, ms);
+    }
 
 private:
     size_t Fill() {

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -126,8 +127,10 @@ struct SendWindow {
         window->choiceFile->Click();
         return path;
     }
+    // Waits for the status that ends a run: "全部发送完毕", or the count of receivers that failed.
     bool RunEnded(DWORD ms) {
-        return WaitUntil([&] { return !statuses.empty() && statuses.back() == "全部发送完毕"; }, ms);
+        return WaitUntil([&] { return !statuses.empty() && !window->LoopTimer->Enabled() &&
+                                      window->startSend->Caption() == "发送"; }, ms);
     }
 };
 
@@ -186,13 +189,25 @@ TEST_CASE("file send: one file goes to every receiver in turn; one that cannot b
         "连接到127.0.0.24出错",
         "进入发送队列,请不要关闭窗口", "正在发送给127.0.0.22", "127.0.0.22发送完毕",
         "进入发送队列,请不要关闭窗口", "正在发送给127.0.0.23", "127.0.0.23发送完毕",
-        "全部发送完毕",
+        "发送结束,1个接收端出错:127.0.0.24",
     };
     CHECK(w.statuses == expected);
     CHECK(w.window->startSend->Caption() == "发送");
     CHECK(w.window->choiceFile->Enabled());
     CHECK_FALSE(w.window->LoopTimer->Enabled());
     CHECK(w.window->ProgressBar1->Position() == 100000);
+}
+
+TEST_CASE("file send: only a run where every receiver got the file ends all sent") {
+    SendWindow w("127.0.0.21\r\n127.0.0.22\r\n");
+    ReceiverPeer a("127.0.0.21"), b("127.0.0.22");
+    const std::string content = Bytes(70000);
+    w.Choose(content);
+    w.window->startSend->Click();
+    REQUIRE(w.RunEnded(15000));
+    CHECK(w.statuses.back() == "全部发送完毕");
+    CHECK(a.data == content);
+    CHECK(b.data == content);
 }
 
 TEST_CASE("file send: cancelling during a transfer ends the run") {
@@ -210,8 +225,8 @@ TEST_CASE("file send: cancelling during a transfer ends the run") {
     w.window->startSend->Click();
     CHECK(w.window->startSend->Caption() == "发送");
     CHECK_FALSE(w.window->LoopTimer->Enabled());
-    REQUIRE(w.statuses.size() >= 3);
-    CHECK(w.statuses[w.statuses.size() - 3] == "全部发送完毕");
+    REQUIRE(w.statuses.size() >= 2);
+    CHECK(std::find(w.statuses.begin(), w.statuses.end(), "全部发送完毕") == w.statuses.end());
     CHECK(w.statuses[w.statuses.size() - 2] == "取消发送");
     CHECK(w.statuses.back() == "连接到127.0.0.25出错");
     testing::PumpMessages(2500);
@@ -224,6 +239,8 @@ TEST_CASE("file send: a chosen file that vanished is reported") {
     DeleteFileA(path.c_str());
     w.window->startSend->Click();
     CHECK(w.statuses.back() == "文件不存在，请重新选择！");
+    REQUIRE(w.RunEnded(5000));
+    CHECK(w.statuses.back() == "发送结束,2个接收端出错:127.0.0.27,127.0.0.28");
 }
 
 }  // TEST_SUITE

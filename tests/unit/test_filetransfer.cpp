@@ -102,6 +102,7 @@ public:
         return false;
     }
     bool SeesClose() { return peer_.SeesClose(); }
+    std::string NextLine() { return WithoutLineEnd(peer_.ReceiveLine()); }
     std::vector<int> offsets;
 
 private:
@@ -241,6 +242,8 @@ TEST_CASE("upload: a sender that comes back before its broken connection is noti
     RawSender again("127.0.0.1", "70000|takeover.bin", data);
     CHECK(again.RunToEnd());
     CHECK(again.offsets.front() == 32768);
+    // The offset of the next cycle came with the verdict, before the echo.
+    CHECK(stuck.NextLine() == "32768");
     CHECK(stuck.SeesClose());
     REQUIRE(w.Received(1));
     CHECK(w.folder.Read("takeover.bin") == data);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "console/main.h"
 #include "test_support.h"
@@ -265,4 +266,29 @@ TEST_CASE("the main menu opens from the label beside the cursor, and the tray ic
     CHECK(opened == 1);
     CHECK(form.PopupMenu2->PopupPoint().x == cursor.x - 4);
     CHECK(form.PopupMenu2->PopupPoint().y == cursor.y);
+}
+
+TEST_CASE("lines added together go in a part at a time and in order; an appended line takes all that wait with it") {
+    LogFixture f;
+    TForm1& form = f.Form();
+    for (int i = 0; i < 100; ++i) form.LogBatch->Add("line " + ui::IntToStr(i));
+    auto lines = [&] {
+        ui::TStringList box;
+        box.SetText(form.memo1->GetText());
+        return box.Items();
+    };
+    const DWORD start = GetTickCount();
+    while (lines().empty() && GetTickCount() - start < 3000) testing::PumpMessages(5);
+    const std::vector<String> first = lines();
+    REQUIRE(first.size() == 40);
+    CHECK(first.front() == "line 0");
+    CHECK(first.back() == "line 39");
+    CHECK(form.LogBatch->Pending());
+
+    form.LogBatch->Append("启动服务 09:00:00");
+    const std::vector<String> all = lines();
+    REQUIRE(all.size() == 101);
+    for (int i = 0; i < 100; ++i) CHECK(all[size_t(i)] == "line " + ui::IntToStr(i));
+    CHECK(all.back() == "启动服务 09:00:00");
+    CHECK_FALSE(form.LogBatch->Pending());
 }

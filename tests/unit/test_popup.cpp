@@ -81,6 +81,24 @@ TEST_CASE("the first notice grows from the bottom right of the work area and set
     CHECK(first->TimerDelay->Interval() == 3000);
 }
 
+TEST_CASE("a growth step that comes late takes the steps it missed, and the notice settles where it would have") {
+    TEaPopup popup(nullptr);
+    popup.ShowPopup(kTitle, "学生上线了", 3);
+    TPoPMsg* n = popup.LastPopup();
+    const int start = n->Top();
+    Sleep(100);
+    n->TimerScrollUpTimer(nullptr);
+    CHECK(n->Height() >= 24);  // eight steps at least, however the clock rounds
+    CHECK(n->Height() % 3 == 0);
+    CHECK(n->Top() == start - n->Height());
+    Sleep(500);
+    n->TimerScrollUpTimer(nullptr);
+    CHECK(n->Height() == 81);  // never past the last of the 27 steps
+    CHECK(Grow(n) == 1);
+    CHECK(n->Height() == popup.PopHeight() - 4);
+    CHECK(n->Top() == start - 81);
+}
+
 TEST_CASE("notices stand five to a column, columns going leftwards") {
     TEaPopup popup(nullptr);
     ShowNotices(popup, 7);
@@ -226,7 +244,16 @@ TEST_CASE("the notice paints its strip, body and frames until it fades") {
     CHECK(PaintedPixel(n, w - 30, h - 8) == ui::ColorToRGB(0xC0DCC0));
 }
 
-TEST_CASE("a notice closes at the end of its stay or by its close button, and frees its place") {
+// The layered window's alpha, or -1 when the window is not layered.
+int Alpha(TPoPMsg* notice) {
+    if (!(GetWindowLongA(notice->Handle(), GWL_EXSTYLE) & WS_EX_LAYERED)) return -1;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (!GetLayeredWindowAttributes(notice->Handle(), nullptr, &alpha, &flags) || !(flags & LWA_ALPHA)) return -1;
+    return alpha;
+}
+
+TEST_CASE("a notice fades out at the end of its stay or by its close button, and frees its place") {
     struct Closer {
         const char* what;
         void (TPoPMsg::*handler)(ui::TObject*);
@@ -238,15 +265,40 @@ TEST_CASE("a notice closes at the end of its stay or by its close button, and fr
         popup.ShowPopup(kTitle, "张三上线了", 3);
         TPoPMsg* n = popup.LastPopup();
         Grow(n);
+        CHECK(Alpha(n) == -1);
         (n->*c.handler)(nullptr);
+        // The fade goes on from the message loop: the handler is back at once.
         CHECK(n->Closing);
+        CHECK(n->Visible());
+        CHECK(Alpha(n) == 255);
         CHECK_FALSE(n->imgTitleBar->Visible());
         CHECK_FALSE(n->TimerDelay->Enabled());
-        testing::PumpMessages();
+        CHECK(n->TimerFade->Enabled());
+        testing::PumpMessages(400);
+        REQUIRE(popup.LastPopup() == n);
+        const int halfway = Alpha(n);
+        CHECK(halfway > 0);
+        CHECK(halfway < 255);
+        CHECK(PopupSlots[0].used == 1);
+        testing::PumpMessages(900);
         CHECK(popup.LastPopup() == nullptr);
         CHECK(popup.ComponentCount() == 0);
         CHECK(PopupSlots[0].used == 0);
     }
+}
+
+TEST_CASE("a second close of a fading notice does not start its fade again") {
+    TEaPopup popup(nullptr);
+    popup.ShowPopup(kTitle, "张三上线了", 3);
+    TPoPMsg* n = popup.LastPopup();
+    Grow(n);
+    n->TimerDelayTimer(nullptr);
+    testing::PumpMessages(400);
+    const int alpha = Alpha(n);
+    n->ImgCloseClick(nullptr);
+    CHECK(Alpha(n) <= alpha);
+    testing::PumpMessages(900);
+    CHECK(popup.ComponentCount() == 0);
 }
 
 TEST_CASE("a click on the text closes the notice at once and tells OnMsgClick") {

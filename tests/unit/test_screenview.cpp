@@ -189,7 +189,7 @@ TEST_CASE("screen: the broadcast buttons") {
     c->startBroad->Click();
     CHECK(c->stopBroad->Enabled());
     CHECK_FALSE(c->startBroad->Enabled());
-    CHECK(c->PendingCommand == "STARTBROAD");
+    CHECK(c->PendingCommands.back().Text == "STARTBROAD");
     CHECK(c->broadtimer->Enabled());
 
     c->ViewTarget = kAddress;

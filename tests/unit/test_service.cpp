@@ -194,7 +194,7 @@ TEST_CASE("service: stopping is refused while broadcasting, clears the names and
     c->shutService->Click();
     CHECK(c->Label2->Caption() == kTitle + String(8, ' '));
     CHECK_FALSE(c->WSocketServer->Listening());
-    CHECK(WithoutTime(c.LogLines().back()) == "关闭服务 ");
+    CHECK(WithoutTime(c.LogLines().at(3)) == "关闭服务 ");
     CHECK(c->startService->Enabled());
     CHECK_FALSE(c->startBroad->Enabled());
     CHECK_FALSE(c->shutService->Enabled());
@@ -205,7 +205,7 @@ TEST_CASE("service: stopping is refused while broadcasting, clears the names and
         CheckSeat(c, k, k == 1 ? "张三" : "李四", StudentIP(k), false);
         CHECK(c->StudentNames[k - 1].empty());
     }
-    CHECK(first->Read(1, 2000).empty());
+    CHECK(first->ClosedByConsole());
     REQUIRE(WaitUntil([&] { return c->WSocketServer->ClientCount() == 0; }));
 
     StartService(c);

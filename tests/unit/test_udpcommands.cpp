@@ -81,21 +81,31 @@ TEST_CASE("udp: the announcement every 3 s, with the service stopped too") {
     CHECK_FALSE(c->WSocketServer->Listening());
 }
 
-TEST_CASE("udp: a queued command goes out twice, the latest queued winning") {
-    Classroom room;
-    Console c;
-    c->QueueCommand("STARTBROAD");
-    c->QueueCommand("SHUTDOWN -s -t 30");
-    CHECK(c->broadtimer->Enabled());
-    const DWORD start = GetTickCount();
-    CHECK(room.NextCommand() == "SHUTDOWN -s -t 30");
-    const DWORD firstAt = GetTickCount();
-    CHECK(room.NextCommand() == "SHUTDOWN -s -t 30");
-    const DWORD secondAt = GetTickCount();
-    CHECK(firstAt - start >= 900);
-    CHECK(secondAt - firstAt >= 900);
-    CHECK_FALSE(c->broadtimer->Enabled());
-    CHECK(room.NextCommand(1500) == "<none>");
+TEST_CASE("udp: each queued command goes out twice, a second apart, in the order queued") {
+    struct Case {
+        const char* what;
+        bool queuedBetween;  // the second command is queued between the two sends of the first
+    };
+    const Case cases[] = {{"queued together", false}, {"queued between the sends of the first", true}};
+    for (const Case& t : cases) {
+        CAPTURE(t.what);
+        Classroom room;
+        Console c;
+        c->QueueCommand("STARTBROAD");
+        if (!t.queuedBetween) c->QueueCommand("SHUTDOWN -s -t 30");
+        CHECK(c->broadtimer->Enabled());
+        DWORD last = GetTickCount();
+        const char* expected[] = {"STARTBROAD", "STARTBROAD", "SHUTDOWN -s -t 30", "SHUTDOWN -s -t 30"};
+        for (int i = 0; i < 4; ++i) {
+            CHECK(room.NextCommand() == expected[i]);
+            const DWORD at = GetTickCount();
+            CHECK(at - last >= 900);
+            last = at;
+            if (t.queuedBetween && i == 0) c->QueueCommand("SHUTDOWN -s -t 30");
+        }
+        CHECK_FALSE(c->broadtimer->Enabled());
+        CHECK(room.NextCommand(1500) == "<none>");
+    }
 }
 
 TEST_CASE("udp: shutting down one seat asks by its caption, and only an online seat") {
@@ -124,7 +134,7 @@ TEST_CASE("udp: shutting down one seat asks by its caption, and only an online s
             CHECK(c.answers.Asked()[0].flags == (MB_YESNO | MB_ICONQUESTION));
         }
         CHECK(c->broadtimer->Enabled() == (t.queued != nullptr));
-        if (t.queued) CHECK(c->PendingCommand == t.queued);
+        if (t.queued) CHECK(c->PendingCommands.back().Text == t.queued);
     }
 }
 
@@ -138,7 +148,7 @@ TEST_CASE("udp: shutting down all counts down on the button and can be cancelled
     REQUIRE(c.answers.Asked().size() == 2);
     CHECK(c.answers.Asked()[1].text == "将在30秒后关闭所有学生端电脑，继续吗");
     CHECK(c.answers.Asked()[1].flags == (MB_YESNO | MB_ICONQUESTION));
-    CHECK(c->PendingCommand == "SHUTDOWN -s -t 30");
+    CHECK(c->PendingCommands.back().Text == "SHUTDOWN -s -t 30");
     CHECK(c->shutTimer->Enabled());
     CHECK(c->shutdown->Caption() == "取消关机");
 
@@ -157,7 +167,7 @@ TEST_CASE("udp: shutting down all counts down on the button and can be cancelled
     CHECK(c->shutdown->Caption() == "取消关机(12秒)");
     c->shutdown->Click();
     CHECK(c.answers.Asked().size() == 3);
-    CHECK(c->PendingCommand == "SHUTDOWN -a");
+    CHECK(c->PendingCommands.back().Text == "SHUTDOWN -a");
     CHECK(c->shutdown->Caption() == kReady);
     CHECK(c->ShutdownCountdown == 30);
     CHECK_FALSE(c->shutTimer->Enabled());
