@@ -281,8 +281,13 @@ void TFont::SetColor(TColor c) {
     if (OnChange) OnChange(this);
 }
 
+// Every paint hands the control's font to a canvas: the same font again keeps its handle
+// rather than making the system look the face up once more.
 void TFont::Assign(const TFont& other) {
     if (&other == this) return;
+    if (name_ == other.name_ && height_ == other.height_ && size_ == other.size_ && style_ == other.style_ &&
+        color_ == other.color_)
+        return;
     name_ = other.name_;
     height_ = other.height_;
     size_ = other.size_;

@@ -1,5 +1,9 @@
 #include "paint.h"
 
+#include <functional>
+#include <string_view>
+#include <tuple>
+
 #include "skincontrol.h"
 #include "skin/gdiobjects.h"
 #include "skin/skindata.h"
@@ -113,18 +117,64 @@ void DrawSkinElement(const TSkinControl&, HDC dc, const RECT& r, TDataSkinObject
         BitBlt(dc, r.left, r.top, Width(r), Height(r), picture->Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
+namespace {
+
+// The seats of a grid share their size and state: the element over the face colour is made
+// once and copied for each of them while nothing it is made from changes, pixels included.
+class TElementFace {
+public:
+    ui::TBitmap& Get(const TSkinControl& control, const RECT& r, TDataSkinObject& element, int frameIndex,
+                     int frameCount, bool transparent) {
+        const Key key = KeyOf(control, r, element, frameIndex, frameCount, transparent);
+        if (key != key_ || face_.Empty()) {
+            Make(control, r, element, frameIndex, frameCount, transparent);
+            key_ = key;
+        }
+        return face_;
+    }
+
+private:
+    using Key = std::tuple<const TDataSkinObject*, size_t, int, int, int, int, int, int, int, int, int, int, bool,
+                           COLORREF>;
+
+    static Key KeyOf(const TSkinControl& control, const RECT& r, TDataSkinObject& element, int frameIndex,
+                     int frameCount, bool transparent) {
+        ui::TBitmap& image = element.Image;
+        const size_t pixels = image.Empty() ? 0
+            : std::hash<std::string_view>()({reinterpret_cast<const char*>(image.Bits()),
+                                             size_t(image.Stride()) * size_t(image.Height())});
+        const RECT m = element.Margins();
+        return {&element, pixels, image.Width(), Width(r), Height(r), frameIndex, frameCount, m.left, m.top,
+                m.right, m.bottom, element.Tile, transparent,
+                ui::ColorToRGB(control.SkinData->Colours.ButtonFace)};
+    }
+
+    void Make(const TSkinControl& control, const RECT& r, TDataSkinObject& element, int frameIndex, int frameCount,
+              bool transparent) {
+        const RECT at{0, 0, Width(r), Height(r)};
+        face_.SetSize(Width(r), Height(r));
+        HDC dc = face_.Canvas().Handle();
+        control.FillFace(dc, at);
+        auto picture = ElementPicture(r, element, frameIndex, frameCount);
+        if (!picture || picture->Empty()) return;
+        if (transparent)
+            DrawTransparent(dc, at, *picture, SkinKeyColour);
+        else
+            BitBlt(dc, 0, 0, Width(r), Height(r), picture->Canvas().Handle(), 0, 0, SRCCOPY);
+    }
+
+    Key key_{};
+    ui::TBitmap face_;
+};
+
+}  // namespace
+
 void DrawElementOnShared(const TSkinControl& control, const RECT& r, TDataSkinObject& element, int frameIndex,
                          int frameCount, bool transparent) {
     if (Width(r) < 0 || Height(r) < 0) return;
-    auto picture = ElementPicture(r, element, frameIndex, frameCount);
-    HDC shared = SharedPaintBitmap().Canvas().Handle();
-    control.FillFace(shared, r);
-    if (!picture || picture->Empty()) return;
-    const RECT at{0, 0, Width(r), Height(r)};
-    if (transparent)
-        DrawTransparent(shared, at, *picture, SkinKeyColour);
-    else
-        BitBlt(shared, 0, 0, Width(r), Height(r), picture->Canvas().Handle(), 0, 0, SRCCOPY);
+    static TElementFace cache;
+    ui::TBitmap& face = cache.Get(control, r, element, frameIndex, frameCount, transparent);
+    BitBlt(SharedPaintBitmap().Canvas().Handle(), 0, 0, Width(r), Height(r), face.Canvas().Handle(), 0, 0, SRCCOPY);
 }
 
 void CopySharedBitmap(HDC dc, const RECT& r) {
