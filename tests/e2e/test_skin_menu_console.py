@@ -6,7 +6,8 @@ from classroom_peers import SEAT_ORIGIN, SEAT_SIZE, VK_DOWN, VK_ESCAPE, VK_RETUR
 from lib.harness import pixel, wait_for
 from lib.screen import mouse, shot_until
 from lib.skins import install
-from test_skin_title import CLOSE, ITEM, MENU_BACK, close_centre, popup_windows, title_skin  # noqa: F401
+from test_skin_title import (CLOSE, ITEM, MENU_BACK, close_centre, menu_border_shown, popup_windows,  # noqa: F401
+                             title_skin)
 from test_startup import CLOSE_BUTTON, SET_BUTTON, answer, message_box, panel_of, start_console, visible
 
 QUESTION = "所有学生机连接将断开，您确定要退出吗？"
@@ -23,7 +24,7 @@ def skinned_menu(probe, proc, screenshot, name):
     """The pop-up menu of the console once its border and first item show the skin."""
     menu = probe.wait_window(pid=proc.pid, cls="#32768", timeout=15)
     left, top, right, bottom = menu["rect"]
-    png = shot_until(screenshot, name, lambda p: pixel(p, left + 1, (top + bottom) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, name, menu)
     assert pixel(png, left + 1, (top + bottom) // 2) == MENU_BACK, "border from MenuBackground"
     assert pixel(png, right - 8, top + 6) in (ITEM[0], ITEM[3]), "item from the MenuItem strip"
     return menu

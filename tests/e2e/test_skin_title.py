@@ -110,6 +110,16 @@ def popup_windows(probe):
     return [w for w in probe.windows(cls="#32768", visible=True)]
 
 
+def open_popup(probe, what):
+    return wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what=what)
+
+
+def menu_border_shown(screenshot, name, menu):
+    """A screenshot once the menu's left border shows MenuBackground (the last one otherwise)."""
+    left, top, _, bottom = menu["rect"]
+    return shot_until(screenshot, name, lambda p: pixel(p, left + 1, (top + bottom) // 2) == MENU_BACK)
+
+
 def test_title_bar_active_inactive_hover_pressed_and_close(wine, probe, menuhost, title_skin, screenshot):
     proc, window = start_host(wine, probe, menuhost, title_skin)
     cx, cy = close_centre(window)
@@ -151,9 +161,9 @@ def test_system_menu_from_the_icon_and_alt_space_minimise_and_restore(wine, prob
     left, top, _, _ = window["rect"]
     mouse("mousemove", left + 12, top + 10)
     mouse("click", 1)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the system menu")
+    menu = open_popup(probe, "the system menu")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "title-system-menu", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "title-system-menu", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
     assert pixel(png, mr - 5, mt + 6) in (ITEM[0], ITEM[3]), "items from the MenuItem strip"
     mouse("key", "Escape")
@@ -161,9 +171,9 @@ def test_system_menu_from_the_icon_and_alt_space_minimise_and_restore(wine, prob
     time.sleep(0.6)  # a second opening within the double-click time would close the window
 
     mouse("key", "alt+space")  # the window has the keyboard back after the menu
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the system menu by Alt+Space")
+    menu = open_popup(probe, "the system menu by Alt+Space")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "title-system-menu-keys", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "title-system-menu-keys", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
     mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the system menu to close")
@@ -191,9 +201,9 @@ def test_menu_bar_by_mouse_arrows_alt_letter_and_escape(wine, probe, menuhost, t
 
     mouse("mousemove", *bar_item(window, 0))
     mouse("click", 1)
-    first = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the File submenu")
+    first = open_popup(probe, "the File submenu")
     ml, mt, mr, mb = first["rect"]
-    png = shot_until(screenshot, "menu-popup", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "menu-popup", first)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK, "border from MenuBackground"
     assert pixel(png, mr - 8, mt + 6) == ITEM[3], "the first item selected"
 
@@ -205,7 +215,7 @@ def test_menu_bar_by_mouse_arrows_alt_letter_and_escape(wine, probe, menuhost, t
     wait_for(lambda: not popup_windows(probe), 10, what="the submenu to close")
 
     mouse("key", "alt+h")
-    help_menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="Help by Alt+H")
+    help_menu = open_popup(probe, "Help by Alt+H")
     assert help_menu["rect"][0] > ml + 40
     mouse("key", "Return")
     output_has(proc, "command &About")
@@ -221,9 +231,9 @@ def test_popup_menu_skinned_and_choosing_runs_the_command(wine, probe, menuhost,
     proc, window = start_host(wine, probe, menuhost, title_skin)
     mouse("mousemove", *centre(window))
     mouse("click", 3)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the pop-up menu")
+    menu = open_popup(probe, "the pop-up menu")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "menu-seat-popup", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "menu-seat-popup", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
     assert pixel(png, mr - 8, mt + 6) == ITEM[0], "an item from MenuItem frame 1"
     mouse("key", "Down", "Return")
@@ -251,7 +261,7 @@ def test_default_skin_title_bar_and_menus(wine, probe, menuhost, dist, screensho
     mouse("click", 1)
     mouse("mousemove", *bar_item(window, 0))
     mouse("click", 1)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the File submenu")
+    menu = open_popup(probe, "the File submenu")
     screenshot("default-menu-popup")
     mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the submenu to close")
