@@ -244,15 +244,17 @@ bool Matches(const TComponentRule& rule, const ui::TComponent& component, const 
     }
 }
 
-bool HasTabs(const TSkinData& skinData) { return skinData.Tabs != nullptr; }
+// A kind is on when the skin has its element (if it needs one) and, for tabs, the tab pictures.
+bool KindOn(const TSkinData& skinData, int member, bool needsTabs) {
+    return (member == kNoMember || skinData.Has(TSkinControlType(member))) && (!needsTabs || skinData.Tabs != nullptr);
+}
 
 // A class that Skin3rd names is finished by it, whether a kind of it is on or not.
 TDispatchChoice ChooseBy3rd(const TSkinData& skinData, const std::string& kind) {
     const bool earlier = skinData.Release() == TSkinRelease::Earlier;
     for (const TSkin3rdKind& k : Skin3rdKinds()) {
         if (kind != k.Name || (earlier && !k.Earlier)) continue;
-        if (k.Member != kNoMember && !skinData.Has(TSkinControlType(k.Member))) continue;
-        if (k.NeedsTabs && !HasTabs(skinData)) continue;
+        if (!KindOn(skinData, k.Member, k.NeedsTabs)) continue;
         return {k.Kind, false, k.SetTrue};
     }
     return {};
@@ -270,8 +272,7 @@ TDispatchChoice ChooseComponentKind(const TSkinData& skinData, const ui::TCompon
             continue;
         }
         if (!Matches(rule, component, name)) continue;
-        if ((rule.Member != kNoMember && !skinData.Has(TSkinControlType(rule.Member))) ||
-            (rule.NeedsTabs && !HasTabs(skinData))) {
+        if (!KindOn(skinData, rule.Member, rule.NeedsTabs)) {
             if (rule.FinishedWhenOff) return {};
             continue;
         }

@@ -117,6 +117,13 @@ Counts Now() {
             GdiTableCount(), WindowCount()};
 }
 
+void PrintCounts(const Counts& before, const Counts& after) {
+    std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
+    std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
+    std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
+    std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
+}
+
 ui::TForm* MakeDialog() {
     auto* dialog = new ui::TForm(ui::Application);
     dialog->SetCaption("Dialog");
@@ -179,10 +186,7 @@ int Bench(THostForm& host) {
     const double painting = NowMs() - paintStart;
     double nativeShow = 0, nativePaint = 0;
     NativeReference(nativeShow, nativePaint);
-    std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
-    std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
-    std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
-    std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
+    PrintCounts(before, after);
     std::printf("skin_window_ms %.3f\nnative_show_window_ms %.3f\n", skinning / 500, nativeShow);
     std::printf("paint_frame_1000_ms %.3f\nnative_paint_frame_1000_ms %.3f\n", painting, nativePaint);
     return 0;
@@ -296,10 +300,7 @@ int BenchScroll(THostForm& host) {
     std::printf("drag_ms_per_step %.4f\nnative_ms_per_position %.4f\n", dragging / kDragSteps,
                 native / double(positions.size()));
     std::printf("drag_ms_per_position %.4f\n", dragging / double(positions.size()));
-    std::printf("guiresources_gdi_before %lu\nguiresources_gdi_after %lu\n", before.gdi, after.gdi);
-    std::printf("guiresources_user_before %lu\nguiresources_user_after %lu\n", before.user, after.user);
-    std::printf("gdi_table_before %lu\ngdi_table_after %lu\n", before.gdiTable, after.gdiTable);
-    std::printf("windows_before %lu\nwindows_after %lu\n", before.windows, after.windows);
+    PrintCounts(before, after);
     return 0;
 }
 

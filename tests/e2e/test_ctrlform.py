@@ -16,10 +16,7 @@ CONTROLS = {
 
 @pytest.fixture
 def ctrlform(repo, wine, probe):
-    exe = repo / "build" / "tests" / "e2e" / "ctrlform.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    proc = wine.start(exe)
+    proc = wine.start(harness.built_program(repo, "ctrlform.exe"))
     form = probe.wait_window(pid=proc.pid, title="控件测试", cls="TCtrlForm", timeout=30)
     return proc, form
 

@@ -2,17 +2,17 @@
 group box and panels, the settings dialog's spin arrows, the file-send window's edits and
 progress bar, and a form of ours with check boxes, radio buttons, a track bar and a combo box
 (skinctrlhost.exe), in a skin of flat colours made for these tests and in the default skin."""
-import shutil
-import subprocess
 import time
 
 import pytest
 
 from classroom_peers import Console
 from lib import harness
-from lib.harness import pixel, wait_for
+from lib.harness import built_program, pixel, wait_for
+from lib.screen import away, centre, mouse, region, wait_pixel
+from lib.skins import derive, install, read_bmp
 from test_filesend import seat
-from test_skin_windows import FLAT_FRAME, bmp_bytes, flat_skin, read_bmp, wait_framed  # noqa: F401 (fixture)
+from test_skin_windows import FLAT_FRAME, flat_skin, wait_framed  # noqa: F401 (fixture)
 from test_startup import SET_BUTTON, panel_of
 from transfer_peers import SendWindow, StudentReceiver, pattern_bytes, sha256
 from updater_world import IDYES, UpdaterWorld
@@ -57,58 +57,16 @@ SECTIONS = (
 )
 
 
-def strip(colours, w, h):
-    return bmp_bytes(w * len(colours), h, lambda x, y: colours[x // w])
-
-
 @pytest.fixture(scope="session")
 def controls_skin(repo, flat_skin, tmp_path_factory):  # noqa: F811
     """The flat frame skin with a flat colour for every frame of the control elements."""
-    folder = tmp_path_factory.mktemp("controls-skin")
-    for picture in flat_skin.parent.glob("*.bmp"):
-        shutil.copy(picture, folder)
-    for name, (colours, w, h) in STRIPS.items():
-        (folder / name).write_bytes(strip(colours, w, h))
-    ini = (flat_skin.parent / "skin.ini").read_text()
-    ini = ini.replace("[Colours]\n", "[Colours]\nButtonShadow=%d,%d,%d\nButtonText=0,0,0\n" % SHADOW)
-    (folder / "skin.ini").write_text(ini + SECTIONS)
-    skin = folder / "controls.skn"
-    packer = repo / "build" / "skin-pack-host" / "skin-pack"
-    subprocess.run([str(packer), "pack", str(skin), str(folder)], check=True, timeout=60)
-    return skin
+    return derive(repo, flat_skin, tmp_path_factory.mktemp("controls-skin"), "controls.skn", STRIPS,
+                  "ButtonShadow=%d,%d,%d\nButtonText=0,0,0\n" % SHADOW, SECTIONS)
 
 
 @pytest.fixture
 def controls_program(program_dir, controls_skin):
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(controls_skin.read_bytes())
-    return program_dir
-
-
-def mouse(*args):
-    """An xdotool command; the pointer's move has happened when it returns."""
-    subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=15)
-    time.sleep(0.2)
-
-
-def away():
-    """The mouse where no window of the tests lies."""
-    mouse("mousemove", 1020, 760)
-
-
-def centre(window):
-    left, top, right, bottom = window["rect"]
-    return (left + right) // 2, (top + bottom) // 2
-
-
-def wait_pixel(screenshot, name, x, y, expected, timeout=8):
-    """The pixel once it shows one of the expected colours (or what it shows at the end)."""
-    expected = expected if isinstance(expected, (list, set)) else [expected]
-    deadline = time.monotonic() + timeout
-    while True:
-        seen = pixel(screenshot(name), x, y)
-        if seen in expected or time.monotonic() > deadline:
-            return seen
-        time.sleep(0.3)
+    return install(program_dir, controls_skin)
 
 
 def child(probe, proc, title, cls, text=None):
@@ -225,10 +183,7 @@ def test_file_send_window_progress_and_edits_are_skinned_and_a_file_is_sent(
 
 @pytest.fixture(scope="session")
 def skinctrlhost(repo):
-    exe = repo / "build" / "tests" / "e2e" / "skinctrlhost.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
+    return built_program(repo, "skinctrlhost.exe")
 
 
 HOST = "SkinCtrlHost"
@@ -240,16 +195,7 @@ CB_GETCURSEL = 0x147
 def thumb_span(png, track):
     """The columns of the track bar's middle row that show the skin's thumb."""
     left, top, right, bottom = track["rect"]
-    out = subprocess.run(
-        ["convert", str(png), "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "-depth", "8", "txt:-"],
-        capture_output=True, text=True, check=True, timeout=30).stdout
-    xs = []
-    for line in out.splitlines()[1:]:
-        at, _, colour = line.partition(": ")
-        x, y = (int(v) for v in at.split(","))
-        rgb = tuple(int(v) for v in colour.split("(")[1].split(")")[0].split(",")[:3])
-        if rgb == THUMB[1]:
-            xs.append(x)
+    xs = [x for (x, _), rgb in region(png, left, top, right - left, bottom - top) if rgb == THUMB[1]]
     return (min(xs), max(xs)) if xs else None
 
 

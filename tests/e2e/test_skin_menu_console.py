@@ -4,8 +4,10 @@ import pytest
 
 from classroom_peers import SEAT_ORIGIN, SEAT_SIZE, VK_DOWN, VK_ESCAPE, VK_RETURN, WM_KEYDOWN
 from lib.harness import pixel, wait_for
-from test_skin_title import (CLOSE, ITEM, MENU_BACK, close_centre, popup_windows, shot_until,  # noqa: F401
-                             title_skin, xdotool)
+from lib.screen import mouse, shot_until
+from lib.skins import install
+from test_skin_title import (CLOSE, ITEM, MENU_BACK, close_centre, menu_border_shown, popup_windows,  # noqa: F401
+                             title_skin)
 from test_startup import CLOSE_BUTTON, SET_BUTTON, answer, message_box, panel_of, start_console, visible
 
 QUESTION = "所有学生机连接将断开，您确定要退出吗？"
@@ -15,15 +17,14 @@ SETTINGS = "Dudozuv网络教室"
 @pytest.fixture
 def title_program(program_dir, title_skin):
     """The program folder with the flat title skin as its skin."""
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(title_skin.read_bytes())
-    return program_dir
+    return install(program_dir, title_skin)
 
 
 def skinned_menu(probe, proc, screenshot, name):
     """The pop-up menu of the console once its border and first item show the skin."""
     menu = probe.wait_window(pid=proc.pid, cls="#32768", timeout=15)
     left, top, right, bottom = menu["rect"]
-    png = shot_until(screenshot, name, lambda p: pixel(p, left + 1, (top + bottom) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, name, menu)
     assert pixel(png, left + 1, (top + bottom) // 2) == MENU_BACK, "border from MenuBackground"
     assert pixel(png, right - 8, top + 6) in (ITEM[0], ITEM[3]), "item from the MenuItem strip"
     return menu
@@ -37,8 +38,8 @@ def test_the_settings_dialog_closes_by_its_skinned_close_button(wine, probe, tit
     cx, cy = close_centre(dialog)
     png = shot_until(screenshot, "console-settings-title", lambda p: pixel(p, cx, cy) == CLOSE[0])
     assert pixel(png, cx, cy) == CLOSE[0]
-    xdotool("mousemove", cx, cy)
-    xdotool("click", 1)
+    mouse("mousemove", cx, cy)
+    mouse("click", 1)
     wait_for(lambda: probe.find(pid=proc.pid, title=SETTINGS) is None, 10, what="the dialog to close")
     probe.lclick(panel_of(probe, proc), *CLOSE_BUTTON)
     message_box(probe, "系统提示", QUESTION)

@@ -3,15 +3,15 @@
 report list with its header while it lists and downloads, in a skin of flat colours made for
 these tests and in the default skin."""
 import datetime
-import shutil
-import subprocess
 
 import pytest
 
 from classroom_peers import Console
 from lib.harness import pixel, wait_for
-from test_skin_controls import away, child, controls_skin, mouse, wait_pixel  # noqa: F401 (fixture)
-from test_skin_windows import bmp_bytes, flat_skin  # noqa: F401 (fixture)
+from lib.screen import away, click_at, mouse, wait_pixel
+from lib.skins import derive, install
+from test_skin_controls import child, controls_skin  # noqa: F401 (fixture)
+from test_skin_windows import flat_skin  # noqa: F401 (fixture)
 from updater_world import NEWER, UpdaterWorld
 
 SEATS_200 = b"broadSocket=9000\r\nsocket=230\r\nstudents=200\r\n"
@@ -57,31 +57,13 @@ SECTIONS = (
 @pytest.fixture(scope="session")
 def scroll_skin(repo, controls_skin, tmp_path_factory):  # noqa: F811
     """The flat control skin with a flat colour for every frame of the bars, tabs and header."""
-    folder = tmp_path_factory.mktemp("scroll-skin")
-    for picture in controls_skin.parent.glob("*.bmp"):
-        shutil.copy(picture, folder)
-    for name, (colours, w, h) in PICTURES.items():
-        (folder / name).write_bytes(bmp_bytes(w * len(colours), h, lambda x, y, c=colours, w=w: c[x // w]))
-    ini = (controls_skin.parent / "skin.ini").read_text()
-    ini = ini.replace("[Colours]\n", "[Colours]\nScrollbar=%d,%d,%d\n" % BAR_BACK)
-    (folder / "skin.ini").write_text(ini + SECTIONS)
-    skin = folder / "scroll.skn"
-    packer = repo / "build" / "skin-pack-host" / "skin-pack"
-    subprocess.run([str(packer), "pack", str(skin), str(folder)], check=True, timeout=60)
-    return skin
+    return derive(repo, controls_skin, tmp_path_factory.mktemp("scroll-skin"), "scroll.skn", PICTURES,
+                  "Scrollbar=%d,%d,%d\n" % BAR_BACK, SECTIONS)
 
 
 @pytest.fixture
 def scroll_program(program_dir, scroll_skin):
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(scroll_skin.read_bytes())
-    return program_dir
-
-
-def click_at(x, y):
-    """A left click at a point of the screen; the mouse leaves afterwards."""
-    mouse("mousemove", x, y)
-    mouse("click", 1)
-    away()
+    return install(program_dir, scroll_skin)
 
 
 class Bar:
@@ -203,7 +185,7 @@ def test_log_box_shows_a_skinned_bar_once_it_overflows_and_scrolls_by_it(wine, p
 
 def updater_downloading(program_dir, repo, probe, wine, classroom, tmp_path, sandbox, skin):
     """The updater with 20 newer files listed, 19 fetched and the last one held by its server."""
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(skin.read_bytes())
+    install(program_dir, skin)
     world = UpdaterWorld(program_dir, repo, probe, wine, classroom, tmp_path)
     server = world.server(sandbox.student_ips[0], holding=True)
     world.update_ini([f"主服务器={server.base}"])

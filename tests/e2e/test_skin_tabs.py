@@ -3,10 +3,11 @@ the header, the list box, the memo, the combo box and the scroll-bar control sho
 skin's frames and used by mouse and keyboard; and the form in the default skin."""
 import pytest
 
-from lib.harness import pixel, wait_for, winpath
-from test_skin_controls import COMBO_BUTTON, away, controls_skin, mouse, wait_pixel  # noqa: F401 (fixture)
+from lib.harness import built_program, pixel, wait_for, winpath
+from lib.screen import away, click_at, mouse, wait_pixel
+from test_skin_controls import COMBO_BUTTON, controls_skin  # noqa: F401 (fixture)
 from test_skin_windows import flat_skin  # noqa: F401 (fixture)
-from test_skin_scroll import ARROW, ARROWS, HEADER, HTHUMB, TAB_BORDER, TABS, Bar, click_at, scroll_skin  # noqa: F401
+from test_skin_scroll import ARROW, ARROWS, HEADER, HTHUMB, TAB_BORDER, TABS, Bar, scroll_skin  # noqa: F401
 
 TITLE = "控件测试"
 TCM_GETCURSEL = 0x130B
@@ -18,10 +19,7 @@ SBM_GETPOS = 0x00E1
 
 
 def start_form(repo, wine, probe, skin=None):
-    exe = repo / "build" / "tests" / "e2e" / "ctrlform.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    proc = wine.start(exe, *([winpath(skin)] if skin else []))
+    proc = wine.start(built_program(repo, "ctrlform.exe"), *([winpath(skin)] if skin else []))
     probe.wait_window(pid=proc.pid, title=TITLE, cls="TCtrlForm", timeout=30)
     away()
     return proc

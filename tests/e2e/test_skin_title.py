@@ -1,14 +1,15 @@
 """The skinned title bar, pop-up menus and menu bar on the screen: menuhost.exe (a form with a
 main menu and a pop-up menu) in a skin of flat colours made for these tests, where every
 picture and frame has a colour of its own, and the console in the default skin."""
-import subprocess
 import time
 
 import pytest
 
 from lib import harness
-from lib.harness import pixel, wait_for
-from test_skin_windows import FLAT_FRAME as FRAME, bmp_bytes
+from lib.harness import built_program, pixel, wait_for
+from lib.screen import centre, mouse, region, shot_until
+from lib.skins import pack, strip
+from test_skin_windows import FLAT_FRAME as FRAME
 
 BORDER = {"left": (200, 30, 30), "right": (30, 200, 30), "top": (30, 30, 200), "bottom": (200, 200, 30)}
 INACTIVE = {k: tuple(c // 2 for c in v) for k, v in BORDER.items()}
@@ -29,10 +30,7 @@ def title_skin(repo, tmp_path_factory):
     fl, ft, fr, fb = (FRAME[k] for k in ("left", "top", "right", "bottom"))
 
     def pictures(name, w, h, colours, vertical):
-        frames = len(colours)
-        size = (w, h * frames) if vertical else (w * frames, h)
-        pick = (lambda x, y: colours[y // h]) if vertical else (lambda x, y: colours[x // w])
-        (folder / name).write_bytes(bmp_bytes(*size, pick))
+        (folder / name).write_bytes(strip(colours, w, h, vertical))
     pictures("left.bmp", fl, 40, [BORDER["left"], INACTIVE["left"]], False)
     pictures("right.bmp", fr, 40, [BORDER["right"], INACTIVE["right"]], False)
     pictures("top.bmp", 20, ft, [BORDER["top"], INACTIVE["top"]], True)
@@ -58,22 +56,12 @@ def title_skin(repo, tmp_path_factory):
         f"Ycoord={CLOSE_Y}\nVisibility=200\n"
         "[MenuItem]\nImage=menuitem.bmp\nLeftWidth=3\nRightWidth=3\nTopHeight=3\nBottomHeight=3\n"
         "[MenuBackground]\nImage=menuback.bmp\nLeftWidth=3\nRightWidth=3\nTopHeight=3\nBottomHeight=3\n")
-    packer = repo / "build" / "skin-pack-host" / "skin-pack"
-    skin = folder / "title.skn"
-    subprocess.run([str(packer), "pack", str(skin), str(folder)], check=True, timeout=60)
-    return skin
+    return pack(repo, folder, "title.skn")
 
 
 @pytest.fixture(scope="session")
 def menuhost(repo):
-    exe = repo / "build" / "tests" / "e2e" / "menuhost.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=30)
+    return built_program(repo, "menuhost.exe")
 
 
 WM_SKINQUERY = 0x3504
@@ -104,16 +92,6 @@ def close_centre(window):
     return right - CLOSE_X + BUTTON_W // 2, top + CLOSE_Y + BUTTON_H // 2
 
 
-def shot_until(screenshot, name, check, timeout=10):
-    """A screenshot once check(png) holds (the last one otherwise, for the assertion)."""
-    end = time.monotonic() + timeout
-    while True:
-        png = screenshot(name)
-        if check(png) or time.monotonic() > end:
-            return png
-        time.sleep(0.3)
-
-
 def near(colour, wanted, tolerance=40):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, wanted))
 
@@ -121,14 +99,7 @@ def near(colour, wanted, tolerance=40):
 def caption_colours(png, window):
     """The colours of the caption's text row, sampled along the title strip."""
     left, top, right, _ = window["rect"]
-    out = subprocess.run(
-        ["convert", str(png), "-crop", f"{right - left - 100}x{FRAME['top'] - 8}+{left + 30}+{top + 4}",
-         "-depth", "8", "txt:-"], capture_output=True, text=True, check=True, timeout=30).stdout
-    colours = set()
-    for line in out.splitlines()[1:]:
-        rgb = line.split("(")[1].split(")")[0].split(",")[:3]
-        colours.add(tuple(int(float(v)) for v in rgb))
-    return colours
+    return {rgb for _, rgb in region(png, left + 30, top + 4, right - left - 100, FRAME["top"] - 8)}
 
 
 def output_has(proc, line, timeout=10):
@@ -139,22 +110,32 @@ def popup_windows(probe):
     return [w for w in probe.windows(cls="#32768", visible=True)]
 
 
+def open_popup(probe, what):
+    return wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what=what)
+
+
+def menu_border_shown(screenshot, name, menu):
+    """A screenshot once the menu's left border shows MenuBackground (the last one otherwise)."""
+    left, top, _, bottom = menu["rect"]
+    return shot_until(screenshot, name, lambda p: pixel(p, left + 1, (top + bottom) // 2) == MENU_BACK)
+
+
 def test_title_bar_active_inactive_hover_pressed_and_close(wine, probe, menuhost, title_skin, screenshot):
     proc, window = start_host(wine, probe, menuhost, title_skin)
     cx, cy = close_centre(window)
-    xdotool("mousemove", 5, 5)
+    mouse("mousemove", 5, 5)
     png = shot_until(screenshot, "title-active", lambda p: pixel(p, cx, cy) == CLOSE[0])
     assert pixel(png, cx, cy) == CLOSE[0]
     assert any(near(c, TITLE_ACTIVE, 60) for c in caption_colours(png, window)), "caption in the active colour"
-    xdotool("mousemove", cx, cy)
+    mouse("mousemove", cx, cy)
     png = shot_until(screenshot, "title-hover", lambda p: pixel(p, cx, cy) == CLOSE[2])
     assert pixel(png, cx, cy) == CLOSE[2], "mouse over frame"
-    xdotool("mousedown", 1)
+    mouse("mousedown", 1)
     png = shot_until(screenshot, "title-pressed", lambda p: pixel(p, cx, cy) == CLOSE[1])
     assert pixel(png, cx, cy) == CLOSE[1], "pressed frame"
     # Released outside the button: nothing happens, and the button is normal again.
-    xdotool("mousemove", cx - 150, cy + 80)
-    xdotool("mouseup", 1)
+    mouse("mousemove", cx - 150, cy + 80)
+    mouse("mouseup", 1)
     png = shot_until(screenshot, "title-left", lambda p: pixel(p, cx, cy) == CLOSE[0])
     assert pixel(png, cx, cy) == CLOSE[0]
     assert "close" not in proc.output
@@ -165,12 +146,11 @@ def test_title_bar_active_inactive_hover_pressed_and_close(wine, probe, menuhost
     assert any(near(c, TITLE_INACTIVE, 60) for c in caption_colours(png, window)), "caption in the inactive colour"
     wine.stop(other)
 
-    left, top, right, bottom = window["rect"]
-    xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
-    xdotool("click", 1)  # the first host active again
+    mouse("mousemove", *centre(window))
+    mouse("click", 1)  # the first host active again
     shot_until(screenshot, "title-active-again", lambda p: pixel(p, cx, cy) == CLOSE[0])
-    xdotool("mousemove", cx, cy)
-    xdotool("click", 1)
+    mouse("mousemove", cx, cy)
+    mouse("click", 1)
     output_has(proc, "close")
     assert proc.wait(15) == 0
 
@@ -179,23 +159,23 @@ def test_system_menu_from_the_icon_and_alt_space_minimise_and_restore(wine, prob
                                                                       screenshot):
     proc, window = start_host(wine, probe, menuhost, title_skin)
     left, top, _, _ = window["rect"]
-    xdotool("mousemove", left + 12, top + 10)
-    xdotool("click", 1)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the system menu")
+    mouse("mousemove", left + 12, top + 10)
+    mouse("click", 1)
+    menu = open_popup(probe, "the system menu")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "title-system-menu", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "title-system-menu", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
     assert pixel(png, mr - 5, mt + 6) in (ITEM[0], ITEM[3]), "items from the MenuItem strip"
-    xdotool("key", "Escape")
+    mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the system menu to close")
     time.sleep(0.6)  # a second opening within the double-click time would close the window
 
-    xdotool("key", "alt+space")  # the window has the keyboard back after the menu
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the system menu by Alt+Space")
+    mouse("key", "alt+space")  # the window has the keyboard back after the menu
+    menu = open_popup(probe, "the system menu by Alt+Space")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "title-system-menu-keys", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "title-system-menu-keys", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
-    xdotool("key", "Escape")
+    mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the system menu to close")
 
     probe.post(window, 0x0112, 0xF020)  # WM_SYSCOMMAND SC_MINIMIZE, as the minimise button posts it
@@ -219,45 +199,44 @@ def test_menu_bar_by_mouse_arrows_alt_letter_and_escape(wine, probe, menuhost, t
     png = shot_until(screenshot, "menu-bar", lambda p: pixel(p, *band) == BAR[0])
     assert pixel(png, *band) == BAR[0], "the bar from the active frame of the menu-bar picture"
 
-    xdotool("mousemove", *bar_item(window, 0))
-    xdotool("click", 1)
-    first = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the File submenu")
+    mouse("mousemove", *bar_item(window, 0))
+    mouse("click", 1)
+    first = open_popup(probe, "the File submenu")
     ml, mt, mr, mb = first["rect"]
-    png = shot_until(screenshot, "menu-popup", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "menu-popup", first)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK, "border from MenuBackground"
     assert pixel(png, mr - 8, mt + 6) == ITEM[3], "the first item selected"
 
-    xdotool("key", "Right")
+    mouse("key", "Right")
     wait_for(lambda: [w for w in popup_windows(probe) if w["rect"][0] > ml + 10], 10, what="the Edit submenu")
-    xdotool("key", "Left")
+    mouse("key", "Left")
     wait_for(lambda: [w for w in popup_windows(probe) if abs(w["rect"][0] - ml) < 5], 10, what="File again")
-    xdotool("key", "Escape")
+    mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the submenu to close")
 
-    xdotool("key", "alt+h")
-    help_menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="Help by Alt+H")
+    mouse("key", "alt+h")
+    help_menu = open_popup(probe, "Help by Alt+H")
     assert help_menu["rect"][0] > ml + 40
-    xdotool("key", "Return")
+    mouse("key", "Return")
     output_has(proc, "command &About")
 
-    xdotool("mousemove", *bar_item(window, 0))
-    xdotool("click", 1)
+    mouse("mousemove", *bar_item(window, 0))
+    mouse("click", 1)
     wait_for(lambda: popup_windows(probe), 10, what="the File submenu")
-    xdotool("key", "Return")
+    mouse("key", "Return")
     output_has(proc, "command &Open")
 
 
 def test_popup_menu_skinned_and_choosing_runs_the_command(wine, probe, menuhost, title_skin, screenshot):
     proc, window = start_host(wine, probe, menuhost, title_skin)
-    left, top, right, bottom = window["rect"]
-    xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
-    xdotool("click", 3)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the pop-up menu")
+    mouse("mousemove", *centre(window))
+    mouse("click", 3)
+    menu = open_popup(probe, "the pop-up menu")
     ml, mt, mr, mb = menu["rect"]
-    png = shot_until(screenshot, "menu-seat-popup", lambda p: pixel(p, ml + 1, (mt + mb) // 2) == MENU_BACK)
+    png = menu_border_shown(screenshot, "menu-seat-popup", menu)
     assert pixel(png, ml + 1, (mt + mb) // 2) == MENU_BACK
     assert pixel(png, mr - 8, mt + 6) == ITEM[0], "an item from MenuItem frame 1"
-    xdotool("key", "Down", "Return")
+    mouse("key", "Down", "Return")
     output_has(proc, "command Seat &one")
 
 
@@ -266,24 +245,24 @@ def test_default_skin_title_bar_and_menus(wine, probe, menuhost, dist, screensho
     left, top, right, _ = window["rect"]
     # The default skin's close button: 30 pixels from the right edge, 5 down.
     close = (right - 30 + 8, top + 5 + 7)
-    xdotool("mousemove", left + 200, top + 150)
+    mouse("mousemove", left + 200, top + 150)
     normal = pixel(shot_until(screenshot, "default-title-active", lambda p: True), *close)
-    xdotool("mousemove", *close)
+    mouse("mousemove", *close)
     hover = shot_until(screenshot, "default-title-hover", lambda p: pixel(p, *close) != normal)
     assert pixel(hover, *close) != normal, "the close button's mouse-over frame"
-    xdotool("mousemove", left + 200, top + 150)
+    mouse("mousemove", left + 200, top + 150)
     shot_until(screenshot, "default-title-normal-again", lambda p: pixel(p, *close) == normal)
     other, _ = start_host(wine, probe, menuhost, dist / "skins" / "mxskin20.skn", 560, 100, frame_known=False)
     inactive = shot_until(screenshot, "default-title-inactive", lambda p: pixel(p, *close) != normal)
     assert pixel(inactive, *close) != normal, "the close button's inactive frame"
     wine.stop(other)
 
-    xdotool("mousemove", left + 200, top + 150)
-    xdotool("click", 1)
-    xdotool("mousemove", *bar_item(window, 0))
-    xdotool("click", 1)
-    menu = wait_for(lambda: (popup_windows(probe) or [None])[0], 10, what="the File submenu")
+    mouse("mousemove", left + 200, top + 150)
+    mouse("click", 1)
+    mouse("mousemove", *bar_item(window, 0))
+    mouse("click", 1)
+    menu = open_popup(probe, "the File submenu")
     screenshot("default-menu-popup")
-    xdotool("key", "Escape")
+    mouse("key", "Escape")
     wait_for(lambda: not popup_windows(probe), 10, what="the submenu to close")
     assert menu["rect"][3] > menu["rect"][1]

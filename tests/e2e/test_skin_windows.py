@@ -1,15 +1,14 @@
 """Skinned windows seen on the screen: the console, its settings dialog and message boxes, the
 updater's question and wizard, and a form of ours switched off and on (skinhost.exe), with
 the default skin and with a skin of flat colours made for these tests."""
-import struct
-import subprocess
 import time
-from pathlib import Path
 
 import pytest
 
 from lib import harness
-from lib.harness import pixel, wait_for
+from lib.harness import built_program, pixel, wait_for
+from lib.screen import shot_until
+from lib.skins import bmp_bytes, install, pack, read_bmp, strip
 from test_startup import CLOSE_BUTTON, SET_BUTTON, panel_of, start_console
 from updater_world import IDNO, IDYES, SAME, UpdaterWorld
 
@@ -29,34 +28,6 @@ FLAT_FRAME = {"left": 5, "top": 24, "right": 5, "bottom": 5}
 CORNER = 4
 
 
-def bmp_bytes(width, height, colour):
-    """A 24-bit BMP file; colour(x, y) with y from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = bytearray()
-    for y in range(height - 1, -1, -1):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = colour(x, y)
-            row += bytes((b, g, r))
-        rows += row + bytes(stride - len(row))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    return header + info + bytes(rows)
-
-
-def read_bmp(path):
-    """(width, height, pixel(x, y)) of a 24-bit bottom-up BMP."""
-    data = Path(path).read_bytes()
-    offset, = struct.unpack_from("<I", data, 10)
-    width, height = struct.unpack_from("<ii", data, 18)
-    stride = (width * 3 + 3) & ~3
-
-    def at(x, y):
-        p = offset + (height - 1 - y) * stride + x * 3
-        return data[p + 2], data[p + 1], data[p]
-    return width, height, at
-
-
 @pytest.fixture(scope="session")
 def flat_skin(repo, tmp_path_factory):
     """The flat skin, packed by the build's skin packer."""
@@ -72,8 +43,8 @@ def flat_skin(repo, tmp_path_factory):
         return colour
     (folder / "left.bmp").write_bytes(bmp_bytes(2 * fl, 40, side(LEFT, fl, True)))
     (folder / "right.bmp").write_bytes(bmp_bytes(2 * fr, 40, side(RIGHT, fr, False)))
-    (folder / "top.bmp").write_bytes(bmp_bytes(20, 2 * ft, lambda x, y: TOP[y // ft]))
-    (folder / "bottom.bmp").write_bytes(bmp_bytes(20, 2 * fb, lambda x, y: BOTTOM[y // fb]))
+    (folder / "top.bmp").write_bytes(strip(TOP, 20, ft, vertical=True))
+    (folder / "bottom.bmp").write_bytes(strip(BOTTOM, 20, fb, vertical=True))
     (folder / "skin.ini").write_text(
         "[Personality]\n"
         "Left=left.bmp\nLeftTopHeight=8\nLeftBotHeight=4\nLeftFrame=2\nLeftStretch=1\nLeftTrans=1\n"
@@ -81,25 +52,18 @@ def flat_skin(repo, tmp_path_factory):
         "Top=top.bmp\nTopFrame=2\nTopStretch=1\nTopTrans=0\n"
         "Bottom=bottom.bmp\nBottomFrame=2\nBottomStretch=1\nBottomTrans=0\n"
         "[Colours]\nButtonFace=%d,%d,%d\n" % FACE)
-    packer = repo / "build" / "skin-pack-host" / "skin-pack"
-    skin = folder / "flat.skn"
-    subprocess.run([str(packer), "pack", str(skin), str(folder)], check=True, timeout=60)
-    return skin
+    return pack(repo, folder, "flat.skn")
 
 
 @pytest.fixture
 def flat_program(program_dir, flat_skin):
     """The program folder with the flat skin as its skin."""
-    (program_dir / "skins" / "mxskin20.skn").write_bytes(flat_skin.read_bytes())
-    return program_dir
+    return install(program_dir, flat_skin)
 
 
 @pytest.fixture(scope="session")
 def skinhost(repo):
-    exe = repo / "build" / "tests" / "e2e" / "skinhost.exe"
-    if not exe.is_file():
-        pytest.fail(f"{exe} is missing: build first")
-    return exe
+    return built_program(repo, "skinhost.exe")
 
 
 def size(window):
@@ -135,15 +99,10 @@ def flat_colours(which):
     return {"left": LEFT[which], "right": RIGHT[which], "top": TOP[which], "bottom": BOTTOM[which]}
 
 
-def shot_until(screenshot, name, window, frame, expected, timeout=10):
-    """A screenshot once the window's borders show the expected colours."""
-    deadline = time.monotonic() + timeout
-    while True:
-        png = screenshot(name)
-        seen = border_pixels(png, window, frame)
-        if seen == expected or time.monotonic() > deadline:
-            return png, seen
-        time.sleep(0.3)
+def borders_until(screenshot, name, window, frame, expected, timeout=10):
+    """A screenshot once the window's borders show the expected colours, and the colours seen."""
+    png = shot_until(screenshot, name, lambda p: border_pixels(p, window, frame) == expected, timeout)
+    return png, border_pixels(png, window, frame)
 
 
 def open_settings(probe, proc):
@@ -158,7 +117,7 @@ def test_settings_dialog_and_questions_in_the_flat_skin(wine, probe, flat_progra
     dialog = wait_framed(probe, FLAT_FRAME, pid=proc.pid, title=SETTINGS)
     assert dialog["client"] == SETTINGS_CLIENT
     assert not dialog["style"] & 0x80000, "the native system menu is off while skinned"
-    png, seen = shot_until(screenshot, "skin-flat-settings", dialog, FLAT_FRAME, flat_colours(0))
+    png, seen = borders_until(screenshot, "skin-flat-settings", dialog, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)
     left, top = dialog["rect"][:2]
     assert pixel(png, left + 1, top + 1) == pixel(before, left + 1, top + 1), \
@@ -169,7 +128,7 @@ def test_settings_dialog_and_questions_in_the_flat_skin(wine, probe, flat_progra
     # Saving asks a question owned by the dialog: the dialog's frame turns inactive.
     probe.click(probe.find(pid=proc.pid, title=SETTINGS, cls="TButton", text="确定修改"))
     box = wait_framed(probe, FLAT_FRAME, title=QUESTION, cls="#32770")
-    png, seen = shot_until(screenshot, "skin-flat-settings-inactive", dialog, FLAT_FRAME, flat_colours(1))
+    png, seen = borders_until(screenshot, "skin-flat-settings-inactive", dialog, FLAT_FRAME, flat_colours(1))
     assert seen == flat_colours(1)
     assert border_pixels(png, box, FLAT_FRAME) == flat_colours(0)
     probe.click(probe.find(title=QUESTION, cls="Button", id=IDNO))
@@ -177,7 +136,7 @@ def test_settings_dialog_and_questions_in_the_flat_skin(wine, probe, flat_progra
 
     probe.lclick(panel_of(probe, proc), *CLOSE_BUTTON)
     box = wait_framed(probe, FLAT_FRAME, title=QUESTION, cls="#32770")
-    _, seen = shot_until(screenshot, "skin-flat-close-question", box, FLAT_FRAME, flat_colours(0))
+    _, seen = borders_until(screenshot, "skin-flat-close-question", box, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)
     shown = [w["text"] for w in probe.windows(title=QUESTION) if w["class"] == "Static"]
     assert "所有学生机连接将断开，您确定要退出吗？" in shown
@@ -230,7 +189,7 @@ def test_active_off_gives_the_native_frame_back_and_on_skins_again(wine, probe, 
     host = wait_framed(probe, FLAT_FRAME, pid=proc.pid, title="SkinHost")
     assert host["client"] == [300, 200]
     skinned_style = host["style"]
-    _, seen = shot_until(screenshot, "skin-host-on", host, FLAT_FRAME, flat_colours(0))
+    _, seen = borders_until(screenshot, "skin-host-on", host, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)
 
     probe.click(probe.find(pid=proc.pid, title="SkinHost", cls="TButton", text="Off"))
@@ -246,7 +205,7 @@ def test_active_off_gives_the_native_frame_back_and_on_skins_again(wine, probe, 
     probe.click(probe.find(pid=proc.pid, title="SkinHost", cls="TButton", text="On"))
     again = wait_framed(probe, FLAT_FRAME, pid=proc.pid, title="SkinHost")
     assert again["client"] == [300, 200]
-    _, seen = shot_until(screenshot, "skin-host-on-again", again, FLAT_FRAME, flat_colours(0))
+    _, seen = borders_until(screenshot, "skin-host-on-again", again, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)
 
 
@@ -261,11 +220,11 @@ def test_updater_question_and_wizard_in_the_flat_skin(updater_world, sandbox, sc
     caption, _, box = world.message_box()
     assert caption == "Dudozuv网络教室"
     box = wait_framed(world.probe, FLAT_FRAME, title=caption, cls="#32770")
-    _, seen = shot_until(screenshot, "skin-updater-question", box, FLAT_FRAME, flat_colours(0))
+    _, seen = borders_until(screenshot, "skin-updater-question", box, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)
     world.answer(box, IDYES)
 
     wizard = wait_framed(world.probe, FLAT_FRAME, title="更新程序", cls="TForm_Update")
     assert wizard["client"] == [468, 279]
-    _, seen = shot_until(screenshot, "skin-updater-wizard", wizard, FLAT_FRAME, flat_colours(0))
+    _, seen = borders_until(screenshot, "skin-updater-wizard", wizard, FLAT_FRAME, flat_colours(0))
     assert seen == flat_colours(0)

@@ -126,12 +126,7 @@ TEST_CASE("controls have the customary class names and ancestry") {
 }
 
 TEST_CASE("published properties are read and written by name") {
-    struct Case {
-        std::function<TComponent*(TComponent*)> make;
-        const char* prop;
-        const char* value;
-    };
-    const Case cases[] = {
+    testing::CheckPropertiesByName({
         {[](TComponent* o) { return new TSpeedButton(o); }, "Flat", "True"},
         {[](TComponent* o) { return new TSpeedButton(o); }, "Transparent", "True"},
         {[](TComponent* o) { return new TLabel(o); }, "Caption", "打开菜单"},
@@ -147,15 +142,7 @@ TEST_CASE("published properties are read and written by name") {
         {[](TComponent* o) { return new TMenuItem(o); }, "Checked", "True"},
         {[](TComponent* o) { return new TMenuItem(o); }, "Caption", "退出教师端"},
         {[](TComponent* o) { return new TPopupMenu(o); }, "AutoPopup", "False"},
-    };
-    TComponent owner(nullptr);
-    for (const Case& c : cases) {
-        TComponent* object = c.make(&owner);
-        CAPTURE(object->ClassName());
-        CAPTURE(c.prop);
-        REQUIRE(object->SetPropText(c.prop, c.value));
-        CHECK(object->GetPropText(c.prop) == std::optional<String>(c.value));
-    }
+    });
 
     TButton button(nullptr);
     CHECK_FALSE(button.SetPropText("Flat", "True"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_ctrls_support.h"
+#include "test_ui_support.h"
 #include "ui/bitbtn.h"
 #include "ui/checkbox.h"
 #include "ui/combobox.h"
@@ -76,12 +77,7 @@ TEST_CASE("the tab set's scroller is its first component") {
 }
 
 TEST_CASE("published properties of the skinned kinds are read and written by name") {
-    struct Case {
-        Maker make;
-        const char* prop;
-        const char* value;
-    };
-    const Case cases[] = {
+    testing::CheckPropertiesByName({
         {Make<TCheckBox>(), "Checked", "True"},
         {Make<TCheckBox>(), "State", "cbGrayed"},
         {Make<TCheckBox>(), "AllowGrayed", "True"},
@@ -130,15 +126,7 @@ TEST_CASE("published properties of the skinned kinds are read and written by nam
         {Make<TTabSet>(), "EndMargin", "12"},
         {Make<TTabSet>(), "AutoScroll", "False"},
         {Make<TStatusBar>(), "SizeGrip", "True"},
-    };
-    TComponent owner(nullptr);
-    for (const Case& c : cases) {
-        TComponent* object = c.make(&owner);
-        CAPTURE(object->ClassName());
-        CAPTURE(c.prop);
-        REQUIRE(object->SetPropText(c.prop, c.value));
-        CHECK(object->GetPropText(c.prop) == std::optional<String>(c.value));
-    }
+    });
 }
 
 TEST_CASE("enumerated properties take their value names in any case and refuse others") {

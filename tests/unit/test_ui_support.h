@@ -1,10 +1,12 @@
-// Painting helpers of the class library's tests.
+// Helpers of the class library's tests: painting, menus and published properties.
 #pragma once
 
+#include <doctest.h>
 #include <windows.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/controls.h"
@@ -49,5 +51,24 @@ private:
         for (WPARAM key : pending().keys) PostMessageA(pending().owner, WM_KEYDOWN, key, 0);
     }
 };
+
+// A published property of a new object of one kind, and a value to write by its name.
+struct PropertyCase {
+    std::function<ui::TComponent*(ui::TComponent*)> make;
+    const char* prop;
+    const char* value;
+};
+
+// Each value written by name reads back as written.
+inline void CheckPropertiesByName(const std::vector<PropertyCase>& cases) {
+    ui::TComponent owner(nullptr);
+    for (const PropertyCase& c : cases) {
+        ui::TComponent* object = c.make(&owner);
+        CAPTURE(object->ClassName());
+        CAPTURE(c.prop);
+        REQUIRE(object->SetPropText(c.prop, c.value));
+        CHECK(object->GetPropText(c.prop) == std::optional<ui::String>(c.value));
+    }
+}
 
 }  // namespace testing

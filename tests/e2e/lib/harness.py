@@ -8,6 +8,8 @@ import threading
 import time
 from pathlib import Path
 
+import pytest
+
 # The prefix's own background programs; any other process still alive after a test is a leftover.
 WINE_OWN_PROCESSES = {
     "services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe", "explorer.exe",
@@ -64,6 +66,14 @@ def run_to_exit(cmd, timeout):
     proc.stdout.close()
     proc.stderr.close()
     return proc.returncode, bytes(data[proc.stdout]), bytes(data[proc.stderr])
+
+
+def built_program(repo, name):
+    """A test program of the build's; the test fails when it has not been built."""
+    exe = repo / "build" / "tests" / "e2e" / name
+    if not exe.is_file():
+        pytest.fail(f"{exe} is missing: build first")
+    return exe
 
 
 def winpath(path):
